@@ -1,0 +1,39 @@
+#pragma once
+
+#include "schedule/DateRules.h"
+#include "schedule/ScheduleTable.h"
+#include "settings/Settings.h"
+
+#include <QString>
+
+#include <array>
+
+// The state the windows share, created once by the start-up and handed to
+// each window. A test builds a fresh one.
+struct AppState
+{
+    ScheduleTable table;
+    Settings settings;
+
+    QString DisplayedMonth; // the calendar's month, "Y/M/01"
+    QString ListMonth;      // the month list's month
+    int DaysInMonth = 0;    // days of the month last given to SetDaysInMonth
+    int CurrentDay = 0;     // day of month the calendar was last brought up to date on
+    int SelectedCell = 0;   // grid cell last pressed, 0 = the title
+
+    bool AboutOpen = false;
+    bool EditorOpen = false;
+    bool JumpOpen = false;
+    bool ListOpen = false;
+    bool OptionsOpen = false;
+
+    std::array<QString, 5> TabTexts;
+    std::array<int, 5> TabColors{};
+
+    int ListSelectedRow = 0;
+
+    void SetDaysInMonth(const QString &dateText) { DaysInMonth = DateRules::daysInMonth(dateText); }
+
+    bool anyDialogOpen() const { return AboutOpen || EditorOpen || JumpOpen || ListOpen || OptionsOpen; }
+    void clearDialogFlags() { AboutOpen = EditorOpen = JumpOpen = ListOpen = OptionsOpen = false; }
+};

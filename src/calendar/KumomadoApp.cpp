@@ -1,0 +1,198 @@
+#include "calendar/KumomadoApp.h"
+
+#include "calendar/CalendarFrm.h"
+#include "calendar/CalendarMenuFrm.h"
+#include "calendar/ExitSignalWatcher.h"
+#include "calendar/StartingFrm.h"
+#include "calendar/StoredImagePanel.h"
+#include "platform/Clock.h"
+#include "platform/FontCatalog.h"
+#include "platform/MessageBox.h"
+#include "platform/ScreenCopy.h"
+#include "platform/SingleInstanceLock.h"
+#include "schedule/ScheduleFile.h"
+#include "settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+const QString ProgramTitle = QStringLiteral("Kumomado");
+
+void printError(const QString &text)
+{
+    std::fprintf(stderr, "kumomado: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+KumomadoApp::KumomadoApp(const AppServices &services, QObject *parent)
+    : QObject(parent), m_services(services),
+      m_schedulePath(services.scheduleFilePath.isEmpty() ? ScheduleFile::defaultPath() : services.scheduleFilePath)
+{
+}
+
+KumomadoApp::~KumomadoApp()
+{
+    delete m_calendar;
+}
+
+bool KumomadoApp::Main()
+{
+    // One copy at a time, decided before anything is read.
+    m_lock = std::make_unique<SingleInstanceLock>(m_services.lockPath);
+    if (!m_lock->tryLock()) {
+        m_services.messages->show(nullptr, MessageBox::Icon::Information, ProgramTitle,
+                                  QStringLiteral("既に起動されています"));
+        return false;
+    }
+
+    if (m_services.watchExitSignals) {
+        m_signals = new ExitSignalWatcher(this);
+        connect(m_signals, &ExitSignalWatcher::exitRequested, this, &KumomadoApp::exitFromOutside);
+    }
+    // The session manager's quit and any other quit of the application.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { SaveAll(false); });
+
+    m_state.settings = SettingsStore::LoadSettings(
+        SettingsStore::Environment{m_services.screen->canReadScreen(), FontCatalog::installedFamilies()});
+
+    m_splash = std::make_unique<StartingFrm>();
+    if (m_state.settings.ShowTitle) {
+        m_splash->show();
+        if (m_state.settings.Transparency)
+            copyScreenUnder(m_splash.get(), m_splash->picture());
+    }
+    QApplication::processEvents();
+
+    loadSchedules();
+    m_state.CurrentDay = m_services.clock->today().day();
+    ensureCalendar();
+
+    m_menu = std::make_unique<CalendarMenuFrm>();
+    connect(m_menu.get(), &CalendarMenuFrm::exitRequested, this, &KumomadoApp::exitFromMenu);
+    if (m_state.settings.Transparency) {
+        // The tray icon first, so that the copy under the calendar is of the
+        // desktop as it will stay.
+        m_menu->show();
+        copyScreenUnder(m_calendar, m_calendar->picture());
+    }
+
+    m_calendar->show();
+    m_splash.reset();
+    if (!m_state.settings.Transparency)
+        m_menu->show();
+    m_state.clearDialogFlags();
+
+    m_started = true;
+    if (m_exitPending)
+        exitFromOutside();
+    return true;
+}
+
+void KumomadoApp::loadSchedules()
+{
+    ScheduleFile::LoadCallbacks callbacks;
+    callbacks.progress = [this](int percent) {
+        if (m_splash)
+            m_splash->setProgress(percent);
+    };
+    callbacks.fifthWeekDropped = [this](const QString &message) {
+        m_services.messages->show(nullptr, MessageBox::Icon::Warning, ProgramTitle, message);
+    };
+    const ScheduleFile::LoadResult result = ScheduleFile::LoadScheduleFile(m_state.table, m_schedulePath, callbacks);
+    if (result.fileMissing) {
+        ensureCalendar();
+        m_calendar->moveToTopLeft();
+    } else if (result.readFailed) {
+        // Starting with an empty table is safe only if the unreadable file
+        // survives the save at exit; SaveAll keeps it aside.
+        m_scheduleUnreadable = true;
+        m_services.messages->show(nullptr, MessageBox::Icon::Warning, ProgramTitle,
+                                  QStringLiteral("予定ファイルを読み込めませんでした。\r\n%1\r\n%2\r\n\r\n"
+                                                 "予定なしで起動します。終了時に元のファイルは %3 として残されます。")
+                                      .arg(QDir::toNativeSeparators(m_schedulePath), result.error,
+                                           QFileInfo(m_schedulePath).fileName() + QStringLiteral(".unreadable")));
+    }
+}
+
+void KumomadoApp::ensureCalendar()
+{
+    if (!m_calendar) {
+        m_calendar = new CalendarFrm(m_state);
+        connect(m_calendar, &CalendarFrm::queryUnload, this, &KumomadoApp::exitFromOutside);
+    }
+}
+
+void KumomadoApp::copyScreenUnder(QWidget *window, StoredImagePanel *panel)
+{
+    const QPixmap copy = m_services.screen->copy(window->frameGeometry());
+    if (!copy.isNull())
+        panel->setImage(copy);
+}
+
+void KumomadoApp::SaveAll(bool tellUser)
+{
+    if (m_saved || !m_started)
+        return;
+    m_saved = true;
+
+    QStringList failures;
+    if (!SettingsStore::saveSettings(m_state.settings))
+        failures << QStringLiteral("設定を保存できませんでした。");
+
+    if (m_scheduleUnreadable && QFile::exists(m_schedulePath)) {
+        const QString keep = m_schedulePath + QStringLiteral(".unreadable");
+        QFile::remove(keep);
+        if (!QFile::rename(m_schedulePath, keep))
+            failures << QStringLiteral("読み込めなかった予定ファイルを残せませんでした: %1").arg(keep);
+    }
+    const ScheduleFile::SaveResult saved = ScheduleFile::saveScheduleFile(m_state.table, m_schedulePath);
+    if (!saved.ok)
+        failures << QStringLiteral("予定ファイル %1 を保存できませんでした: %2")
+                        .arg(QDir::toNativeSeparators(m_schedulePath), saved.error);
+
+    if (failures.isEmpty())
+        return;
+    const QString text = failures.join(QStringLiteral("\r\n"));
+    printError(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("; ")));
+    if (tellUser)
+        m_services.messages->show(nullptr, MessageBox::Icon::Warning, ProgramTitle, text);
+}
+
+void KumomadoApp::exitFromMenu()
+{
+    if (m_ending)
+        return;
+    SaveAll(true);
+    endProgram();
+}
+
+void KumomadoApp::exitFromOutside()
+{
+    if (m_ending)
+        return;
+    if (!m_started) {
+        // Half-loaded: saving now would cut Cal.ini short. End once loaded.
+        m_exitPending = true;
+        return;
+    }
+    SaveAll(false);
+    endProgram();
+}
+
+void KumomadoApp::endProgram()
+{
+    m_ending = true;
+    if (m_menu)
+        m_menu->removeTrayIcon();
+    Q_EMIT ended();
+    QCoreApplication::exit(0);
+}

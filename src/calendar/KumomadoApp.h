@@ -1,0 +1,81 @@
+#pragma once
+
+#include "calendar/AppState.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class CalendarFrm;
+class CalendarMenuFrm;
+class Clock;
+class ExitSignalWatcher;
+class MessageBox;
+class ScreenCopy;
+class SingleInstanceLock;
+class StartingFrm;
+
+// What the program is handed from outside; tests hand it doubles and
+// temporary paths.
+struct AppServices
+{
+    MessageBox *messages = nullptr;
+    Clock *clock = nullptr;
+    ScreenCopy *screen = nullptr;
+    QString scheduleFilePath; // empty: the user's Cal.ini
+    QString lockPath;         // empty: the user's runtime folder
+    bool watchExitSignals = true;
+};
+
+// Start-up and shut-down: owns the shared state and the two windows that
+// live for the whole run.
+class KumomadoApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit KumomadoApp(const AppServices &services, QObject *parent = nullptr);
+    ~KumomadoApp() override;
+
+    // Runs the start-up. False when the program must end at once (another
+    // copy is running); nothing has been read or written then.
+    bool Main();
+
+    // Writes the settings, then Cal.ini; runs once, later calls do nothing.
+    // Failures go to standard error, and to the user when askUser is set.
+    void SaveAll(bool tellUser);
+
+    // The exit paths: each saves once, removes the tray icon and ends.
+    void exitFromMenu();
+    void exitFromOutside();
+
+    AppState &state() { return m_state; }
+    CalendarFrm *calendar() const { return m_calendar; }
+    CalendarMenuFrm *menuWindow() const { return m_menu.get(); }
+    bool hasSaved() const { return m_saved; }
+
+Q_SIGNALS:
+    // Emitted once the program has decided to end (after saving).
+    void ended();
+
+private:
+    void loadSchedules();
+    void ensureCalendar();
+    void copyScreenUnder(QWidget *window, class StoredImagePanel *panel);
+    void endProgram();
+
+    AppServices m_services;
+    AppState m_state;
+    QString m_schedulePath;
+    std::unique_ptr<SingleInstanceLock> m_lock;
+    std::unique_ptr<StartingFrm> m_splash;
+    CalendarFrm *m_calendar = nullptr;
+    std::unique_ptr<CalendarMenuFrm> m_menu;
+    ExitSignalWatcher *m_signals = nullptr;
+    bool m_started = false;      // start-up has finished loading
+    bool m_exitPending = false;  // an exit came during start-up
+    bool m_saved = false;
+    bool m_ending = false;
+    bool m_scheduleUnreadable = false;
+};

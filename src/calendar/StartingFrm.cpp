@@ -1,0 +1,80 @@
+#include "calendar/StartingFrm.h"
+
+#include "calendar/StoredImagePanel.h"
+#include "platform/SystemColors.h"
+#include "platform/Units.h"
+#include "platform/X11Window.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+
+namespace {
+
+QRect unitsRect(int left, int top, int width, int height)
+{
+    return QRect(Units::toPixels(left), Units::toPixels(top), Units::toPixels(width), Units::toPixels(height));
+}
+
+} // namespace
+
+StartingFrm::StartingFrm(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+{
+    setObjectName(QStringLiteral("StartingFrm"));
+    setWindowTitle(QStringLiteral("Kumomado"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(Units::toPixels(1815), Units::toPixels(615));
+    if (const QScreen *screen = QApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+
+    m_picture = new StoredImagePanel(this);
+    m_picture->setObjectName(QStringLiteral("Picture1"));
+    m_picture->setGeometry(rect());
+    m_picture->clearTo(SystemColors::toQColor(SystemColors::Desktop));
+
+    m_progress = new QProgressBar(m_picture);
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    m_progress->setGeometry(unitsRect(120, 360, 1455, 150));
+
+    QFont font(QStringLiteral("Times New Roman"), 12);
+    font.setBold(true);
+    font.setItalic(true);
+    const QPoint places[2] = {QPoint(150, 30), QPoint(160, 60)};
+    const QColor colours[2] = {QColor(192, 255, 255), QColor(0, 0, 0)};
+    for (int i = 0; i < 2; ++i) {
+        m_labels[i] = new QLabel(QStringLiteral("Kumomado"), m_picture);
+        m_labels[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        m_labels[i]->setFont(font);
+        m_labels[i]->setAttribute(Qt::WA_TranslucentBackground);
+        QPalette palette = m_labels[i]->palette();
+        palette.setColor(QPalette::WindowText, colours[i]);
+        m_labels[i]->setPalette(palette);
+        m_labels[i]->adjustSize();
+        m_labels[i]->move(Units::toPixels(places[i].x()), Units::toPixels(places[i].y()));
+    }
+    // The black label lies over the light one, which shows as its glow.
+    m_labels[1]->raise();
+    m_progress->raise();
+
+    X11Window::setSkipTaskbar(this);
+}
+
+void StartingFrm::setProgress(int value)
+{
+    if (value == m_progress->value())
+        return;
+    m_progress->setValue(value);
+    QApplication::processEvents();
+}
+
+int StartingFrm::progress() const
+{
+    return m_progress->value();
+}

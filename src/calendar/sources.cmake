@@ -1,0 +1,11 @@
+# Files of this folder, relative to src/.
+list(APPEND KUMOMADO_GUI_SOURCES
+  calendar/AppState.h
+  calendar/CalendarFrm.h calendar/CalendarFrm.cpp
+  calendar/CalendarMenuFrm.h calendar/CalendarMenuFrm.cpp
+  calendar/ExitSignalWatcher.h calendar/ExitSignalWatcher.cpp
+  calendar/KumomadoApp.h calendar/KumomadoApp.cpp
+  calendar/ProgramIcon.h calendar/ProgramIcon.cpp
+  calendar/StartingFrm.h calendar/StartingFrm.cpp
+  calendar/StoredImagePanel.h calendar/StoredImagePanel.cpp
+)

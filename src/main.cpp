@@ -1,0 +1,28 @@
+#include "calendar/KumomadoApp.h"
+#include "platform/Clock.h"
+#include "platform/QtMessageBox.h"
+#include "platform/ScreenCopy.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    // The calendar places its own borderless window, keeps it below others
+    // and reads the screen under it: it needs X11, so under Wayland it asks
+    // for XWayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kumomado"));
+    QApplication::setOrganizationName(QStringLiteral("Sorano"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QtMessageBox messages;
+    SystemClock clock;
+    QtScreenCopy screen;
+    KumomadoApp kumomado(AppServices{&messages, &clock, &screen, {}, {}, true});
+    if (!kumomado.Main())
+        return 0;
+    return app.exec();
+}

@@ -1,0 +1,12 @@
+#include "platform/FontCatalog.h"
+
+#include <QFontDatabase>
+
+namespace FontCatalog {
+
+QStringList installedFamilies()
+{
+    return QFontDatabase::families();
+}
+
+} // namespace FontCatalog

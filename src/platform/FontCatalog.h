@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QStringList>
+
+// The fonts installed for the screen.
+namespace FontCatalog {
+
+QStringList installedFamilies();
+
+} // namespace FontCatalog

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/MessageBox.h"
+
+// The real message boxes: QMessageBox, application modal.
+class QtMessageBox : public MessageBox
+{
+public:
+    Answer show(QWidget *parent, Icon icon, const QString &title, const QString &text,
+                Buttons buttons) override;
+};

@@ -1,0 +1,138 @@
+#include "platform/X11Window.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <vector>
+
+namespace {
+
+xcb_connection_t *connection()
+{
+    if (!X11Window::isX11())
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    const auto cookie = xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    const xcb_atom_t result = reply->atom;
+    free(reply);
+    return result;
+}
+
+xcb_window_t rootOf(xcb_connection_t *c)
+{
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    const xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
+    return it.data ? it.data->root : XCB_WINDOW_NONE;
+}
+
+std::vector<xcb_atom_t> currentStates(xcb_connection_t *c, xcb_window_t window, xcb_atom_t netWmState)
+{
+    std::vector<xcb_atom_t> states;
+    const auto cookie = xcb_get_property(c, 0, window, netWmState, XCB_ATOM_ATOM, 0, 1024);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(c, cookie, nullptr);
+    if (!reply)
+        return states;
+    if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+        const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        states.assign(data, data + count);
+    }
+    free(reply);
+    return states;
+}
+
+// Sets or clears states. Before the window is mapped the window manager reads
+// the property itself; afterwards only a client message to the root counts.
+void changeStates(QWidget *widget, std::initializer_list<const char *> names, bool on)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !widget)
+        return;
+    const auto window = xcb_window_t(widget->winId());
+    const xcb_atom_t netWmState = atom(c, "_NET_WM_STATE");
+    std::vector<xcb_atom_t> atoms;
+    for (const char *name : names)
+        atoms.push_back(atom(c, name));
+
+    if (!widget->isVisible()) {
+        std::vector<xcb_atom_t> states = currentStates(c, window, netWmState);
+        for (xcb_atom_t a : atoms) {
+            std::erase(states, a);
+            if (on)
+                states.push_back(a);
+        }
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, netWmState, XCB_ATOM_ATOM, 32,
+                            uint32_t(states.size()), states.data());
+    } else {
+        for (xcb_atom_t a : atoms) {
+            xcb_client_message_event_t event{};
+            event.response_type = XCB_CLIENT_MESSAGE;
+            event.format = 32;
+            event.window = window;
+            event.type = netWmState;
+            event.data.data32[0] = on ? 1 : 0; // _NET_WM_STATE_ADD / _REMOVE
+            event.data.data32[1] = a;
+            event.data.data32[2] = 0;
+            event.data.data32[3] = 1; // from a normal application
+            xcb_send_event(c, 0, rootOf(c),
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char *>(&event));
+        }
+    }
+    xcb_flush(c);
+}
+
+} // namespace
+
+namespace X11Window {
+
+bool isX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+void setSkipTaskbar(QWidget *window)
+{
+    changeStates(window, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}, true);
+}
+
+void setKeepBelow(QWidget *window, bool below)
+{
+    changeStates(window, {"_NET_WM_STATE_BELOW"}, below);
+}
+
+void lowerToBottom(QWidget *window)
+{
+    if (!window)
+        return;
+    window->lower();
+    xcb_connection_t *c = connection();
+    if (!c || !window->isVisible())
+        return;
+    // Ask the window manager too, as a pager would: it may ignore a plain
+    // restack request from a client.
+    const auto w = xcb_window_t(window->winId());
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = w;
+    event.type = atom(c, "_NET_RESTACK_WINDOW");
+    event.data.data32[0] = 2; // source: a pager, so the request is honoured
+    event.data.data32[1] = XCB_WINDOW_NONE;
+    event.data.data32[2] = XCB_STACK_MODE_BELOW;
+    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
+}
+
+} // namespace X11Window

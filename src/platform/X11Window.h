@@ -1,0 +1,21 @@
+#pragma once
+
+class QWidget;
+
+// The few window-manager hints Qt has no portable call for. Each is a no-op
+// on platforms other than X11 (the offscreen platform in tests).
+namespace X11Window {
+
+bool isX11();
+
+// No task-bar button and no pager entry: _NET_WM_STATE_SKIP_TASKBAR and
+// _NET_WM_STATE_SKIP_PAGER. Call before the window is first shown.
+void setSkipTaskbar(QWidget *window);
+
+// _NET_WM_STATE_BELOW on or off, whether the window is mapped or not.
+void setKeepBelow(QWidget *window, bool below);
+
+// Puts the window at the bottom of the stacking order without activating it.
+void lowerToBottom(QWidget *window);
+
+} // namespace X11Window

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "schedule/ScheduleTable.h"
+
+#include <QString>
+
+#include <functional>
+
+// Reading and writing Cal.ini. The core never shows anything itself: the
+// caller is told of progress and of fifth-week drops through callbacks, and
+// of failures through the result.
+namespace ScheduleFile {
+
+// $XDG_DATA_HOME/Sorano/Kumomado/Cal.ini (default ~/.local/share/...).
+QString defaultPath();
+
+struct LoadResult
+{
+    bool fileMissing = false;  // the not-found case: the table is empty
+    bool readFailed = false;   // it exists but could not be read
+    QString error;             // a readable reason when readFailed
+    int recordsRead = 0;       // records found in the file (N)
+    int recordsKept = 0;       // records loaded into the table (K)
+};
+
+struct LoadCallbacks
+{
+    // progress 0 to below 25, once per record, before it is read
+    std::function<void(int percent)> progress;
+    // called once for each dropped fifth-week entry with the message text
+    std::function<void(const QString &message)> fifthWeekDropped;
+};
+
+// Fills the table from the file. UTF-8, or Shift_JIS (windows-31j) when the
+// file is not valid UTF-8. Damaged records never stop the load.
+LoadResult LoadScheduleFile(ScheduleTable &table, const QString &path, const LoadCallbacks &callbacks = {});
+
+// Parses file contents already in memory (used by LoadScheduleFile).
+LoadResult loadFromBytes(ScheduleTable &table, const QByteArray &bytes, const LoadCallbacks &callbacks = {});
+
+struct SaveResult
+{
+    bool ok = false;
+    QString error;
+};
+
+// The file half of SaveAll: writes every used slot in table order, atomically
+// (the previous file stays whole if anything fails). Leaves the in-memory keys
+// in their stored forms, as the program ends right after.
+SaveResult saveScheduleFile(ScheduleTable &table, const QString &path);
+
+// The file contents the save would write (UTF-8, CR LF record ends).
+QByteArray toBytes(ScheduleTable &table);
+
+} // namespace ScheduleFile

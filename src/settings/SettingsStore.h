@@ -1,0 +1,45 @@
+#pragma once
+
+#include "settings/Settings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QSettings;
+
+// Reading and writing the 23 settings in QSettings("Sorano", "Kumomado"),
+// each value the text the original registry value held ("True", "-120",
+// "-2147483647", a font name).
+namespace SettingsStore {
+
+// What the desktop tells the store; injected so the store needs no display.
+struct Environment
+{
+    // Whether the screen under a window can be read (stands in for the old
+    // platform test); Transparency is forced off when this is false.
+    bool screenCanBeRead = false;
+    // Names of the installed fonts (for the DayFontName default).
+    QStringList fontFamilies;
+};
+
+// Reads all 23 values; blank, missing or unreadable values take their defaults.
+Settings LoadSettings(QSettings &store, const Environment &environment);
+Settings LoadSettings(const Environment &environment); // the user's store
+
+// The registry half of SaveAll: writes all 23 values in table order.
+// Returns false when any value could not be stored (the caller reports it).
+bool saveSettings(QSettings &store, const Settings &settings);
+bool saveSettings(const Settings &settings); // the user's store
+
+// Stores one value and syncs it; true when it reached the store.
+bool WriteRegistryValue(QSettings &store, const QString &name, const QString &text);
+
+// Reading rules, exposed for tests and for the options dialog.
+bool readTrue(const QString &stored);                   // on only for exactly "True"
+std::optional<bool> readTruthValue(const QString &stored); // "True"/"False"/number
+std::optional<int> readRoundedNumber(const QString &stored); // halves to even
+std::optional<qint32> readColor(const QString &stored);
+
+} // namespace SettingsStore
