@@ -32,7 +32,7 @@ xcb_window_t rootOf(xcb_connection_t *c)
 {
     const xcb_setup_t *setup = xcb_get_setup(c);
     const xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
-    return it.data ? it.data->root : XCB_WINDOW_NONE;
+    return it.data ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 std::vector<xcb_atom_t> currentStates(xcb_connection_t *c, xcb_window_t window, xcb_atom_t netWmState)
@@ -128,7 +128,7 @@ void lowerToBottom(QWidget *window)
     event.window = w;
     event.type = atom(c, "_NET_RESTACK_WINDOW");
     event.data.data32[0] = 2; // source: a pager, so the request is honoured
-    event.data.data32[1] = XCB_WINDOW_NONE;
+    event.data.data32[1] = uint32_t(XCB_WINDOW_NONE);
     event.data.data32[2] = XCB_STACK_MODE_BELOW;
     xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&event));
