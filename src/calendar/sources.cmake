@@ -1,6 +1,7 @@
 # Files of this folder, relative to src/.
 list(APPEND KUMOMADO_GUI_SOURCES
   calendar/AppState.h
+  calendar/CalendarControl.h
   calendar/CalendarFrm.h calendar/CalendarFrm.cpp
   calendar/CalendarMenuFrm.h calendar/CalendarMenuFrm.cpp
   calendar/ExitSignalWatcher.h calendar/ExitSignalWatcher.cpp

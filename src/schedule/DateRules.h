@@ -22,7 +22,8 @@ namespace DateRules {
 std::optional<QDate> readDate(const QString &text);
 
 // The three "/"-separated parts read as numbers, without checking that the
-// day exists. Used where a key is resolved part by part.
+// day exists. Used where a key is resolved part by part, so that an
+// impossible occurrence ("2001/2/29") still yields its year and month.
 struct KeyParts
 {
     int year = 0;
@@ -39,7 +40,9 @@ int daysInMonth(int year, int month);
 bool isLeapYear(int year);
 
 // Day of the n-th weekday w (1 = Sunday .. 7 = Saturday) in year/month, or 0
-// when the month has no such day or the month names no date.
+// when the month has no such day or the month names no date. A weekday number
+// outside 1..7 (left by an unknown weekday code in a damaged file) names no
+// weekday, so it gives 0 too and such an entry is never placed.
 int NthWeekdayOfMonth(int year, int month, int weekNumber, int weekdayNumber);
 
 // 1 = Sunday .. 7 = Saturday.

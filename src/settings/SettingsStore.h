@@ -11,7 +11,7 @@ class QSettings;
 
 // Reading and writing the 23 settings in QSettings("Sorano", "Kumomado"),
 // each value the text the original registry value held ("True", "-120",
-// "-2147483647", a font name).
+// "-2147483647", a font name), stored as a string so the file shows it.
 namespace SettingsStore {
 
 // What the desktop tells the store; injected so the store needs no display.
@@ -25,7 +25,8 @@ struct Environment
 };
 
 // Reads all 23 values; blank, missing or unreadable values take their defaults.
-Settings LoadSettings(QSettings &store, const Environment &environment);
+// Never fails: a store that cannot be read gives the defaults.
+Settings LoadSettings(const QSettings &store, const Environment &environment);
 Settings LoadSettings(const Environment &environment); // the user's store
 
 // The registry half of SaveAll: writes all 23 values in table order.
@@ -33,13 +34,14 @@ Settings LoadSettings(const Environment &environment); // the user's store
 bool saveSettings(QSettings &store, const Settings &settings);
 bool saveSettings(const Settings &settings); // the user's store
 
-// Stores one value and syncs it; true when it reached the store.
+// Stores one value as text and syncs it; true when it reached the store.
 bool WriteRegistryValue(QSettings &store, const QString &name, const QString &text);
 
-// Reading rules, exposed for tests and for the options dialog.
-bool readTrue(const QString &stored);                   // on only for exactly "True"
-std::optional<bool> readTruthValue(const QString &stored); // "True"/"False"/number
-std::optional<int> readRoundedNumber(const QString &stored); // halves to even
-std::optional<qint32> readColor(const QString &stored);
+// Reading rules, exposed for tests and for the options dialog. Each takes the
+// stored text as it is; nullopt means the text cannot be read by that rule.
+bool readTrue(const QString &stored);                        // on only for exactly "True"
+std::optional<bool> readTruthValue(const QString &stored);   // "True"/"False"/number
+std::optional<int> readRoundedNumber(const QString &stored); // 16-bit, halves to even
+std::optional<qint32> readColor(const QString &stored);      // 32-bit, signed or unsigned text
 
 } // namespace SettingsStore

@@ -1,0 +1,191 @@
+#include "schedule/DateRules.h"
+
+#include <QStringList>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace DateRules {
+
+namespace {
+
+// Reads one decimal part; at most nine digits so the number cannot overflow.
+bool readNumber(QStringView part, int &value)
+{
+    part = part.trimmed();
+    if (part.isEmpty() || part.size() > 9)
+        return false;
+    int v = 0;
+    for (const QChar c : part) {
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    value = v;
+    return true;
+}
+
+} // namespace
+
+KeyParts readParts(const QString &text)
+{
+    KeyParts parts;
+    const QStringView view = QStringView(text).trimmed();
+    const qsizetype first = view.indexOf(u'/');
+    if (first < 0)
+        return parts;
+    const qsizetype second = view.indexOf(u'/', first + 1);
+    if (second < 0 || view.indexOf(u'/', second + 1) >= 0)
+        return parts;
+    if (!readNumber(view.left(first), parts.year) || !readNumber(view.mid(first + 1, second - first - 1), parts.month) ||
+        !readNumber(view.mid(second + 1), parts.day))
+        return parts;
+    parts.ok = true;
+    return parts;
+}
+
+std::optional<QDate> readDate(const QString &text)
+{
+    const KeyParts parts = readParts(text);
+    // QDate accepts years outside what a four-character year part can hold.
+    if (!parts.ok || parts.year < 1 || parts.year > 9999)
+        return std::nullopt;
+    const QDate date(parts.year, parts.month, parts.day);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+bool isLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(int year, int month)
+{
+    switch (month) {
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
+        return 31;
+    case 2:
+        return isLeapYear(year) ? 29 : 28;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+        return 30;
+    default:
+        return 0;
+    }
+}
+
+int daysInMonth(const QString &dateText)
+{
+    // Only year and month matter, so "2025/2/29" still gives 28.
+    const KeyParts parts = readParts(dateText);
+    if (!parts.ok)
+        return 0;
+    return daysInMonth(parts.year, parts.month);
+}
+
+int weekdayNumber(const QDate &date)
+{
+    // QDate counts Monday = 1 .. Sunday = 7.
+    return date.dayOfWeek() % 7 + 1;
+}
+
+int NthWeekdayOfMonth(int year, int month, int weekNumber, int weekdayNumber)
+{
+    // No month has a weekday outside 1..7 (a damaged file may leave 0 here).
+    if (weekdayNumber < 1 || weekdayNumber > 7)
+        return 0;
+    if (year < 1 || year > 9999)
+        return 0;
+    const QDate first(year, month, 1);
+    if (!first.isValid())
+        return 0;
+    const int diff = DateRules::weekdayNumber(first) - weekdayNumber;
+    const int day = diff <= 0 ? (weekNumber - 1) * 7 - diff + 1 : weekNumber * 7 - diff + 1;
+    if (!QDate(year, month, day).isValid())
+        return 0;
+    return day;
+}
+
+int weekNumberOfDay(int day)
+{
+    return (day - 1) / 7 + 1;
+}
+
+QString weekdayCharacter(int weekdayNumber)
+{
+    static const std::array<const char16_t *, 7> names = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
+    if (weekdayNumber < 1 || weekdayNumber > 7)
+        return {};
+    return QString::fromUtf16(names[weekdayNumber - 1]);
+}
+
+static const std::array<QLatin1StringView, 7> weekdayCodes = {
+    QLatin1StringView("sun"), QLatin1StringView("mon"), QLatin1StringView("tue"), QLatin1StringView("wed"),
+    QLatin1StringView("thu"), QLatin1StringView("fri"), QLatin1StringView("sat")};
+
+QString weekdayCode(int weekdayNumber)
+{
+    if (weekdayNumber < 1 || weekdayNumber > 7)
+        return {};
+    return QString(weekdayCodes[weekdayNumber - 1]);
+}
+
+int weekdayFromCode(const QString &code)
+{
+    for (int i = 0; i < 7; ++i) {
+        if (code == weekdayCodes[i])
+            return i + 1;
+    }
+    return 0;
+}
+
+QString dateText(int year, int month, int day)
+{
+    return QString::number(year) + u'/' + QString::number(month) + u'/' + QString::number(day);
+}
+
+QString monthText(int year, int month)
+{
+    return QString::number(year) + u'/' + QString::number(month) + u"/01"_s;
+}
+
+qint32 paletteValue(int colorNumber)
+{
+    struct Rgb
+    {
+        int r, g, b;
+    };
+    static constexpr std::array<Rgb, 16> palette = {{{0, 0, 0},
+                                                     {0, 0, 128},
+                                                     {0, 128, 0},
+                                                     {0, 128, 128},
+                                                     {128, 0, 0},
+                                                     {128, 0, 128},
+                                                     {128, 128, 0},
+                                                     {192, 192, 192},
+                                                     {128, 128, 128},
+                                                     {0, 0, 255},
+                                                     {0, 255, 0},
+                                                     {0, 255, 255},
+                                                     {255, 0, 0},
+                                                     {255, 0, 255},
+                                                     {255, 255, 0},
+                                                     {255, 255, 255}}};
+    if (colorNumber < 0 || colorNumber > 15)
+        return 0;
+    const Rgb &c = palette[colorNumber];
+    return c.r + 256 * c.g + 65536 * c.b;
+}
+
+} // namespace DateRules

@@ -1,0 +1,357 @@
+#include "schedule/ScheduleFile.h"
+
+#include "schedule/KeyForms.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+#include <array>
+#include <limits>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace ScheduleFile {
+
+namespace {
+
+// Reading rule. A record is one logical line of up to four items split by
+// commas outside quotes; blank lines are no records, items after the fourth
+// are ignored and missing ones are empty. An item that begins with a double
+// quote ends at a quote followed (after optional blanks) by a comma, a line
+// end or the end of the file; "" inside it is one literal quote, and any
+// other quote is kept as it stands. A quoted item may run over line breaks
+// (texts hold them), but a following line that begins with a quote which is
+// neither doubled nor closing starts a new record, so an unterminated quote
+// swallows at most its own record. Other items end at a comma or a line end
+// and lose their surrounding blanks. CR LF, LF and a lone CR all end a line.
+// Every character is looked at a bounded number of times, so damage costs
+// linear time.
+
+using Record = std::array<QString, 4>;
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+bool isLineBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+qsizetype skipBlanks(QStringView s, qsizetype i)
+{
+    while (i < s.size() && isBlank(s[i]))
+        ++i;
+    return i;
+}
+
+qsizetype skipLineEnd(QStringView s, qsizetype i)
+{
+    if (s[i] == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n')
+        return i + 2;
+    return i + 1;
+}
+
+// A quote at i that ends its item: followed, after blanks, by a comma, a
+// line end or the end of the text.
+bool isClosingQuote(QStringView s, qsizetype i)
+{
+    const qsizetype j = skipBlanks(s, i + 1);
+    return j >= s.size() || s[j] == u',' || isLineBreak(s[j]);
+}
+
+struct ItemEnd
+{
+    qsizetype next;   // where reading goes on
+    bool endOfRecord; // the item was the record's last
+};
+
+ItemEnd readQuotedItem(QStringView s, qsizetype pos, QString &out)
+{
+    const qsizetype n = s.size();
+    qsizetype segment = pos;
+    qsizetype i = pos;
+    while (i < n) {
+        const QChar c = s[i];
+        if (c == u'"') {
+            if (i + 1 < n && s[i + 1] == u'"') {
+                out += s.mid(segment, i + 1 - segment);
+                i += 2;
+                segment = i;
+                continue;
+            }
+            if (isClosingQuote(s, i)) {
+                out += s.mid(segment, i - segment);
+                const qsizetype j = skipBlanks(s, i + 1);
+                if (j >= n)
+                    return {n, true};
+                if (s[j] == u',')
+                    return {j + 1, false};
+                return {skipLineEnd(s, j), true};
+            }
+            ++i;
+            continue;
+        }
+        if (isLineBreak(c)) {
+            const qsizetype next = skipLineEnd(s, i);
+            const bool newRecord = next < n && s[next] == u'"' && !(next + 1 < n && s[next + 1] == u'"') &&
+                                   !isClosingQuote(s, next);
+            if (newRecord) {
+                out += s.mid(segment, i - segment);
+                return {next, true};
+            }
+            i = next;
+            continue;
+        }
+        ++i;
+    }
+    out += s.mid(segment, n - segment);
+    return {n, true};
+}
+
+ItemEnd readItem(QStringView s, qsizetype pos, QString &out)
+{
+    const qsizetype n = s.size();
+    pos = skipBlanks(s, pos);
+    if (pos < n && s[pos] == u'"')
+        return readQuotedItem(s, pos + 1, out);
+    qsizetype i = pos;
+    while (i < n && s[i] != u',' && !isLineBreak(s[i]))
+        ++i;
+    out = s.mid(pos, i - pos).trimmed().toString();
+    if (i >= n)
+        return {n, true};
+    if (s[i] == u',')
+        return {i + 1, false};
+    return {skipLineEnd(s, i), true};
+}
+
+std::vector<Record> parseRecords(QStringView s)
+{
+    std::vector<Record> records;
+    const qsizetype n = s.size();
+    qsizetype pos = 0;
+    while (pos < n) {
+        const qsizetype first = skipBlanks(s, pos);
+        if (first >= n)
+            break;
+        if (isLineBreak(s[first])) {
+            pos = skipLineEnd(s, first);
+            continue;
+        }
+        Record record;
+        int item = 0;
+        for (;;) {
+            QString value;
+            const ItemEnd end = readItem(s, pos, value);
+            if (item < 4)
+                record[item] = std::move(value);
+            ++item;
+            pos = end.next;
+            if (end.endOfRecord)
+                break;
+        }
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+QStringDecoder shiftJisDecoder()
+{
+    QStringDecoder decoder("windows-31j", QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid())
+        decoder = QStringDecoder("Shift_JIS", QStringDecoder::Flag::Stateless);
+    return decoder;
+}
+
+// UTF-8 when the whole file is valid UTF-8, else Shift_JIS when it is valid
+// Shift_JIS (a file from a Japanese Windows machine). A file that is neither
+// is damaged: each line is then read as UTF-8 when it is valid UTF-8 and as
+// Shift_JIS otherwise, so a stretch of garbage does not spoil the text of the
+// good lines around it. Both encodings keep quotes, commas and line breaks
+// as single bytes, so splitting at LF is safe.
+QString decode(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+
+    QStringDecoder sjis = shiftJisDecoder();
+    if (!sjis.isValid())
+        return text;
+    text = sjis(bytes);
+    if (!sjis.hasError())
+        return text;
+
+    text.clear();
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        QStringDecoder lineUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString asUtf8 = lineUtf8(line);
+        if (!lineUtf8.hasError()) {
+            text += asUtf8;
+        } else {
+            sjis.resetState();
+            text += sjis(line);
+        }
+        start = end;
+    }
+    return text;
+}
+
+// A colour that is no 16-bit number reads as 0, no colour of its own.
+int readColorNumber(const QString &item)
+{
+    bool ok = false;
+    const int value = item.trimmed().toInt(&ok);
+    if (!ok || value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+        return 0;
+    return value;
+}
+
+void appendQuoted(QString &out, const QString &item)
+{
+    out += u'"';
+    if (item.contains(u'"')) {
+        QString doubled = item;
+        doubled.replace(u"\""_s, u"\"\""_s);
+        out += doubled;
+    } else {
+        out += item;
+    }
+    out += u'"';
+}
+
+} // namespace
+
+QString defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Sorano/Kumomado/Cal.ini"_s;
+}
+
+LoadResult loadFromBytes(ScheduleTable &table, const QByteArray &bytes, const LoadCallbacks &callbacks)
+{
+    LoadResult result;
+    table.resetToEmpty();
+
+    std::vector<Record> records = parseRecords(decode(bytes));
+    const qint64 n = static_cast<qint64>(records.size());
+    result.recordsRead = static_cast<int>(n);
+    table.Schedules.resize(qMax<qsizetype>(records.size() + 1, 2));
+
+    int count = 0;
+    for (Record &record : records) {
+        // Counts kept records only, so dropped ones keep it below 25 as well.
+        if (callbacks.progress)
+            callbacks.progress(static_cast<int>(count * 25 / n));
+
+        KeyForms::ReadKey key = KeyForms::fromStored(record[0], record[1]);
+        if (key.droppedFifthWeek) {
+            if (callbacks.fifthWeekDropped)
+                callbacks.fifthWeekDropped(key.fifthWeekMessage);
+            continue;
+        }
+        if (key.entry.dateKey.isEmpty())
+            continue;
+
+        ScheduleEntry &entry = table.Schedules[count];
+        entry = std::move(key.entry);
+        entry.text = std::move(record[1]);
+        entry.colorNumber = readColorNumber(record[2]);
+        entry.alarm = std::move(record[3]);
+        ++count;
+    }
+
+    // Slot count stays free, as it was never written.
+    table.Schedules.resize(qMax(count + 1, 2));
+    table.ScheduleCount = count;
+    result.recordsKept = count;
+    return result;
+}
+
+LoadResult LoadScheduleFile(ScheduleTable &table, const QString &path, const LoadCallbacks &callbacks)
+{
+    table.resetToEmpty();
+    LoadResult result;
+    if (!QFileInfo::exists(path)) {
+        result.fileMissing = true;
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.readFailed = true;
+        result.error = file.errorString();
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.readFailed = true;
+        result.error = file.errorString();
+        return result;
+    }
+    file.close();
+    return loadFromBytes(table, bytes, callbacks);
+}
+
+QByteArray toBytes(ScheduleTable &table)
+{
+    QString out;
+    table.forEachUsed([&out](int, ScheduleEntry &entry) {
+        entry.dateKey = KeyForms::toStored(entry);
+        appendQuoted(out, entry.dateKey);
+        out += u',';
+        appendQuoted(out, entry.text);
+        out += u',';
+        out += QString::number(entry.colorNumber);
+        out += u',';
+        appendQuoted(out, entry.alarm);
+        out += u"\r\n"_s;
+    });
+    return out.toUtf8();
+}
+
+SaveResult saveScheduleFile(ScheduleTable &table, const QString &path)
+{
+    SaveResult result;
+    const QByteArray bytes = toBytes(table);
+
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        result.error = u"The folder %1 cannot be created."_s.arg(QDir::toNativeSeparators(info.absolutePath()));
+        return result;
+    }
+
+    QSaveFile file(path);
+    // Never write in place: a failed save must leave the previous file whole.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.error = file.errorString();
+        return result;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        result.error = file.errorString();
+        file.cancelWriting();
+        return result;
+    }
+    if (!file.commit()) {
+        result.error = file.errorString();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace ScheduleFile

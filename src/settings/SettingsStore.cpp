@@ -1,0 +1,201 @@
+#include "settings/SettingsStore.h"
+
+#include <QSettings>
+#include <QVariant>
+
+#include <cmath>
+#include <limits>
+
+namespace SettingsStore {
+
+namespace {
+
+const QString TrueText = QStringLiteral("True");
+const QString FalseText = QStringLiteral("False");
+
+QSettings userStore()
+{
+    return QSettings(QStringLiteral("Sorano"), QStringLiteral("Kumomado"));
+}
+
+// The text a value holds, as the registry would have given it.
+QString storedText(const QSettings &store, const QString &name)
+{
+    const QVariant value = store.value(name);
+    // The ini format splits an unquoted value at its commas, so a hand-edited
+    // font name such as "Noto Sans, Bold" comes back as a list.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QStringLiteral(", "));
+    // Anything else another program left there is taken by its string form;
+    // one without (a rectangle, say) reads as blank.
+    return value.toString();
+}
+
+double roundHalfToEven(double value)
+{
+    const double nearest = std::round(value); // halves away from zero
+    if (std::abs(value - std::trunc(value)) == 0.5)
+        return nearest;
+    return nearest;
+}
+
+// A decimal number rounded to an integer; texts such as "12.5", " 12 " and
+// "1e3" read as the old program's number conversion read them.
+std::optional<double> readWholeNumber(const QString &stored)
+{
+    bool ok = false;
+    const double value = stored.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return roundHalfToEven(value);
+}
+
+// Judgement: a font of size 0 or less cannot be drawn, so such a size counts
+// as unreadable and the default stands.
+std::optional<int> readFontSize(const QString &stored)
+{
+    const std::optional<int> size = readRoundedNumber(stored);
+    if (size && *size <= 0)
+        return std::nullopt;
+    return size;
+}
+
+template <typename T> void assign(Settings &settings, T Settings::*field, const std::optional<T> &value)
+{
+    if (value)
+        settings.*field = *value;
+}
+
+void readInto(Settings &settings, const SettingDescriptor &row, const QString &stored)
+{
+    switch (row.rule) {
+    case SettingRule::Position:
+        assign(settings, std::get<int Settings::*>(row.field), readRoundedNumber(stored));
+        break;
+    case SettingRule::FontSize:
+        assign(settings, std::get<int Settings::*>(row.field), readFontSize(stored));
+        break;
+    case SettingRule::ExactlyTrue:
+        settings.*std::get<bool Settings::*>(row.field) = readTrue(stored);
+        break;
+    case SettingRule::TruthValue:
+        assign(settings, std::get<bool Settings::*>(row.field), readTruthValue(stored));
+        break;
+    case SettingRule::Colour:
+        assign(settings, std::get<qint32 Settings::*>(row.field), readColor(stored));
+        break;
+    case SettingRule::FontName:
+        settings.*std::get<QString Settings::*>(row.field) = stored;
+        break;
+    }
+}
+
+void applyDefault(Settings &settings, const SettingDescriptor &row, const Environment &environment)
+{
+    // Settings starts out with the defaults; only a preferred font depends on
+    // the machine, and its name must match exactly, letter case included.
+    if (row.preferredFont) {
+        const QString preferred = QString::fromLatin1(row.preferredFont);
+        if (environment.fontFamilies.contains(preferred, Qt::CaseSensitive))
+            settings.*std::get<QString Settings::*>(row.field) = preferred;
+    }
+}
+
+struct TextOf
+{
+    const Settings &settings;
+    QString operator()(int Settings::*field) const { return QString::number(settings.*field); }
+    QString operator()(bool Settings::*field) const { return settings.*field ? TrueText : FalseText; }
+    QString operator()(QString Settings::*field) const { return settings.*field; }
+};
+
+} // namespace
+
+Settings LoadSettings(const QSettings &store, const Environment &environment)
+{
+    Settings settings;
+    for (const SettingDescriptor &row : settingDescriptors()) {
+        const QString stored = storedText(store, QString::fromLatin1(row.name));
+        if (stored.trimmed().isEmpty())
+            applyDefault(settings, row, environment);
+        else
+            readInto(settings, row, stored);
+    }
+    // Without a readable screen there is nothing to show through the window.
+    if (!environment.screenCanBeRead)
+        settings.Transparency = false;
+    return settings;
+}
+
+Settings LoadSettings(const Environment &environment)
+{
+    const QSettings store = userStore();
+    return LoadSettings(store, environment);
+}
+
+bool saveSettings(QSettings &store, const Settings &settings)
+{
+    // Every value is written even after one failed, as each stands alone.
+    bool allStored = true;
+    for (const SettingDescriptor &row : settingDescriptors()) {
+        const QString text = std::visit(TextOf{settings}, row.field);
+        allStored = WriteRegistryValue(store, QString::fromLatin1(row.name), text) && allStored;
+    }
+    return allStored;
+}
+
+bool saveSettings(const Settings &settings)
+{
+    QSettings store = userStore();
+    return saveSettings(store, settings);
+}
+
+bool WriteRegistryValue(QSettings &store, const QString &name, const QString &text)
+{
+    store.setValue(name, text);
+    store.sync();
+    return store.status() == QSettings::NoError;
+}
+
+bool readTrue(const QString &stored)
+{
+    return stored == TrueText;
+}
+
+std::optional<bool> readTruthValue(const QString &stored)
+{
+    const QString text = stored.trimmed();
+    if (text == TrueText)
+        return true;
+    if (text == FalseText)
+        return false;
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number != 0.0;
+}
+
+std::optional<int> readRoundedNumber(const QString &stored)
+{
+    // The fields are 16-bit; a value outside that range would not fit the
+    // old variables and is no sane window position or font size here either.
+    const std::optional<double> number = readWholeNumber(stored);
+    if (!number || *number < std::numeric_limits<qint16>::min() ||
+        *number > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return int(*number);
+}
+
+std::optional<qint32> readColor(const QString &stored)
+{
+    // Signed texts are what is written; unsigned ones (a system colour typed
+    // as 2147483649) name the same 32 bits.
+    const std::optional<double> number = readWholeNumber(stored);
+    if (!number || *number < std::numeric_limits<qint32>::min() ||
+        *number > std::numeric_limits<quint32>::max())
+        return std::nullopt;
+    return qint32(quint32(qint64(*number)));
+}
+
+} // namespace SettingsStore

@@ -1,0 +1,204 @@
+#include "support/XSession.h"
+
+#include <QRegularExpression>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+void endProcess(std::unique_ptr<QProcess> &process)
+{
+    if (!process)
+        return;
+    if (process->state() != QProcess::NotRunning) {
+        process->terminate();
+        if (!process->waitForFinished(3000)) {
+            process->kill();
+            process->waitForFinished(3000);
+        }
+    }
+    process.reset();
+}
+
+} // namespace
+
+XSession::XSession() : XSession(Options{}) {}
+
+XSession::XSession(const Options &options)
+{
+    m_ready = start(options);
+}
+
+XSession::~XSession()
+{
+    endProcess(m_tray);
+    endProcess(m_wm);
+    endProcess(m_xvfb);
+}
+
+bool XSession::startXvfb(const Options &options)
+{
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        m_error = QStringLiteral("pipe failed");
+        return false;
+    }
+    m_xvfb = std::make_unique<QProcess>();
+    m_xvfb->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // -displayfd lets the server pick a free display and tell us which.
+    const int writeFd = fds[1];
+    m_xvfb->setChildProcessModifier([fds] { ::close(fds[0]); });
+    m_xvfb->start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QString::number(writeFd), QStringLiteral("-screen"),
+                   QStringLiteral("0"),
+                   QStringLiteral("%1x%2x24").arg(options.screenSize.width()).arg(options.screenSize.height()),
+                   QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    ::close(writeFd);
+    if (!m_xvfb->waitForStarted(5000)) {
+        ::close(fds[0]);
+        m_error = QStringLiteral("Xvfb did not start");
+        return false;
+    }
+    QByteArray number;
+    char c = 0;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n')
+        number.append(c);
+    ::close(fds[0]);
+    if (number.isEmpty()) {
+        m_error = QStringLiteral("Xvfb gave no display");
+        return false;
+    }
+    m_display = QStringLiteral(":") + QString::fromLatin1(number);
+    return true;
+}
+
+bool XSession::start(const Options &options)
+{
+    if (!startXvfb(options))
+        return false;
+    if (options.windowManager) {
+        m_wm = std::make_unique<QProcess>();
+        m_wm->setProcessEnvironment(environment());
+        m_wm->setStandardOutputFile(QProcess::nullDevice());
+        m_wm->setStandardErrorFile(QProcess::nullDevice());
+        m_wm->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        const bool wmUp = waitFor(
+            [this] {
+                return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .contains(QStringLiteral("window id"));
+            },
+            10000);
+        if (!wmUp) {
+            m_error = QStringLiteral("openbox did not come up");
+            return false;
+        }
+    }
+    if (options.tray) {
+        m_tray = std::make_unique<QProcess>();
+        m_tray->setProcessEnvironment(environment());
+        m_tray->setStandardOutputFile(QProcess::nullDevice());
+        m_tray->setStandardErrorFile(QProcess::nullDevice());
+        m_tray->start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("bottom"),
+                                                 QStringLiteral("--align"), QStringLiteral("right"),
+                                                 QStringLiteral("--widthtype"), QStringLiteral("request"),
+                                                 QStringLiteral("--height"), QStringLiteral("24")});
+        const bool trayUp = waitFor(
+            [this] {
+                return run(QStringLiteral("xprop"), {QStringLiteral("-root")})
+                           .contains(QStringLiteral("_NET_SYSTEM_TRAY")) ||
+                       !run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--class"),
+                                                        QStringLiteral("trayer")})
+                            .trimmed()
+                            .isEmpty();
+            },
+            10000);
+        if (!trayUp) {
+            m_error = QStringLiteral("trayer did not come up");
+            return false;
+        }
+    }
+    return true;
+}
+
+QProcessEnvironment XSession::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("XAUTHORITY"));
+    return env;
+}
+
+QString XSession::run(const QString &program, const QStringList &arguments, int timeoutMs, int *exitCode) const
+{
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        if (exitCode)
+            *exitCode = -1;
+        return {};
+    }
+    if (exitCode)
+        *exitCode = process.exitCode();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList XSession::windowsOfPid(qint64 pid) const
+{
+    const QStringList ids = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--pid"),
+                                                            QString::number(pid)})
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList result;
+    for (const QString &id : ids) {
+        if (property(id, QStringLiteral("WM_CLASS")).contains(QLatin1Char('"')))
+            result << id;
+    }
+    return result;
+}
+
+QStringList XSession::visibleWindowsOfPid(qint64 pid) const
+{
+    QStringList result;
+    for (const QString &id : windowsOfPid(pid)) {
+        if (run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}).contains(QStringLiteral("IsViewable")))
+            result << id;
+    }
+    return result;
+}
+
+QRect XSession::geometry(const QString &windowId) const
+{
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId});
+    auto value = [&info](const char *label) {
+        const QRegularExpression re(QString::fromLatin1(label) + QStringLiteral(":\\s+(-?\\d+)"));
+        const auto match = re.match(info);
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
+}
+
+QString XSession::windowName(const QString &windowId) const
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), windowId}).trimmed();
+}
+
+QString XSession::property(const QString &windowId, const QString &name) const
+{
+    return run(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, name}).trimmed();
+}
+
+QStringList XSession::stackingOrder() const
+{
+    const QString line =
+        run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    QStringList result;
+    const QRegularExpression re(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (auto it = re.globalMatch(line); it.hasNext();)
+        result << QString::number(it.next().captured(0).toULongLong(nullptr, 16));
+    return result;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// A private X server for one system test: Xvfb on a free display, openbox as
+// the window manager and, when asked, trayer as the tray host. Everything it
+// starts is ended by process id when the session goes.
+class XSession
+{
+public:
+    struct Options
+    {
+        bool windowManager = true;
+        bool tray = false;
+        QSize screenSize = QSize(1024, 768);
+    };
+
+    XSession();
+    explicit XSession(const Options &options);
+    ~XSession();
+
+    bool isReady() const { return m_ready; }
+    QString error() const { return m_error; }
+    QString display() const { return m_display; }
+
+    // The environment for programs on this display.
+    QProcessEnvironment environment() const;
+
+    // Runs a command on this display and returns its standard output; empty
+    // when it fails or runs longer than timeoutMs.
+    QString run(const QString &program, const QStringList &arguments, int timeoutMs = 10000,
+                int *exitCode = nullptr) const;
+
+    // Top-level client windows of a process that carry a WM_CLASS (openbox's
+    // frames carry the client's pid too, but no class).
+    QStringList windowsOfPid(qint64 pid) const;
+    QStringList visibleWindowsOfPid(qint64 pid) const;
+    // Absolute geometry of a window as xwininfo tells it.
+    QRect geometry(const QString &windowId) const;
+    QString windowName(const QString &windowId) const;
+    QString property(const QString &windowId, const QString &name) const;
+    // Client windows bottom to top, as the window manager stacks them.
+    QStringList stackingOrder() const;
+
+    // Polls cond every 50 ms until it holds or timeoutMs passes.
+    template <typename F> static bool waitFor(F cond, int timeoutMs = 10000);
+
+private:
+    bool start(const Options &options);
+    bool startXvfb(const Options &options);
+
+    std::unique_ptr<QProcess> m_xvfb;
+    std::unique_ptr<QProcess> m_wm;
+    std::unique_ptr<QProcess> m_tray;
+    QString m_display;
+    QString m_error;
+    bool m_ready = false;
+};
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+template <typename F> bool XSession::waitFor(F cond, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!cond()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(50);
+    }
+    return true;
+}
