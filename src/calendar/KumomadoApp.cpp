@@ -13,6 +13,7 @@
 #include "schedule/ScheduleFile.h"
 #include "settings/SettingsStore.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QDir>
@@ -77,7 +78,7 @@ bool KumomadoApp::Main()
     ensureCalendar();
 
     m_menu = std::make_unique<CalendarMenuFrm>();
-    connect(m_menu.get(), &CalendarMenuFrm::exitRequested, this, &KumomadoApp::exitFromMenu);
+    connect(m_menu->action("MNU_X"), &QAction::triggered, this, &KumomadoApp::exitFromMenu);
     if (m_state.settings.Transparency) {
         // The tray icon first, so that the copy under the calendar is of the
         // desktop as it will stay.

@@ -1,7 +1,10 @@
 # Files of this folder, relative to src/.
 list(APPEND KUMOMADO_GUI_SOURCES
   calendar/AppState.h
+  calendar/CalendarCommands.h calendar/CalendarCommands.cpp
   calendar/CalendarControl.h
+  calendar/CalendarGridView.h
+  calendar/MonthPaging.h calendar/MonthPaging.cpp
   calendar/CalendarFrm.h calendar/CalendarFrm.cpp
   calendar/CalendarMenuFrm.h calendar/CalendarMenuFrm.cpp
   calendar/ExitSignalWatcher.h calendar/ExitSignalWatcher.cpp

@@ -35,7 +35,7 @@ double roundHalfToEven(double value)
 {
     const double nearest = std::round(value); // halves away from zero
     if (std::abs(value - std::trunc(value)) == 0.5)
-        return nearest;
+        return 2.0 * std::round(value / 2.0);
     return nearest;
 }
 

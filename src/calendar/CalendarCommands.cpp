@@ -1,0 +1,147 @@
+#include "calendar/CalendarCommands.h"
+
+#include "calendar/AppState.h"
+#include "calendar/CalendarControl.h"
+#include "calendar/CalendarGridView.h"
+#include "calendar/CalendarMenuFrm.h"
+#include "calendar/MonthPaging.h"
+#include "platform/MessageBox.h"
+#include "platform/WaitCursor.h"
+#include "schedule/ScheduleDeletion.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QWidget>
+
+CalendarCommands::CalendarCommands(AppState &state, CalendarMenuFrm &menu, CalendarControl &calendar,
+                                   const CalendarGridView &grid, MessageBox &messages, QObject *parent)
+    : QObject(parent), m_state(state), m_menu(menu), m_calendar(calendar), m_grid(grid), m_messages(messages)
+{
+    connect(m_menu.action("MNU_E"), &QAction::triggered, this, &CalendarCommands::editSelectedDay);
+    connect(m_menu.action("MNU_D"), &QAction::triggered, this, &CalendarCommands::deleteSelectedDay);
+    connect(m_menu.action("MNU_M"), &QAction::triggered, this, [this] {
+        if (openMonthList)
+            openMonthList();
+    });
+    connect(m_menu.action("MNU_B"), &QAction::triggered, this, &CalendarCommands::previousMonth);
+    connect(m_menu.action("MNU_N"), &QAction::triggered, this, &CalendarCommands::nextMonth);
+    connect(m_menu.action("MNU_J"), &QAction::triggered, this, [this] {
+        if (showJump)
+            showJump();
+    });
+    connect(m_menu.action("MNU_O"), &QAction::triggered, this, [this] {
+        if (!showOptions)
+            return;
+        m_state.OptionsOpen = true;
+        m_calendar.disableCalendar();
+        WaitCursor wait;
+        showOptions();
+    });
+    connect(m_menu.action("MNU_T"), &QAction::triggered, this, &CalendarCommands::toggleBottomView);
+    connect(m_menu.action("MNU_A"), &QAction::triggered, this, [this] {
+        if (showAbout)
+            showAbout();
+    });
+    connect(&m_menu, &CalendarMenuFrm::trayMenuRequested, this, &CalendarCommands::popupFromTray);
+    setDayCommandsEnabled(false);
+}
+
+void CalendarCommands::setDayCommandsEnabled(bool enabled)
+{
+    m_dayCommandsEnabled = enabled;
+    m_menu.action("MNU_E")->setEnabled(enabled && bool(openScheduleEditor));
+    m_menu.action("MNU_D")->setEnabled(enabled);
+}
+
+void CalendarCommands::updateOpenerItems()
+{
+    m_menu.action("MNU_M")->setEnabled(bool(openMonthList));
+    m_menu.action("MNU_J")->setEnabled(bool(showJump));
+    m_menu.action("MNU_O")->setEnabled(bool(showOptions));
+    m_menu.action("MNU_A")->setEnabled(bool(showAbout));
+}
+
+void CalendarCommands::PopupMenuShow()
+{
+    PopupMenuShowAt(menuPosition ? menuPosition() : QCursor::pos());
+}
+
+void CalendarCommands::PopupMenuShowAt(const QPoint &globalPos)
+{
+    if (m_state.SelectedCell != 0) {
+        const QString day = m_grid.cellCaption(m_state.SelectedCell);
+        m_menu.action("MNU_E")->setText(day + QStringLiteral("日の予定編集(&E)"));
+        m_menu.action("MNU_D")->setText(day + QStringLiteral("日の予定削除(&D)"));
+        setDayCommandsEnabled(m_dayCommandsEnabled);
+    } else {
+        m_menu.action("MNU_E")->setText(QStringLiteral("日の予定編集(&E)"));
+        m_menu.action("MNU_D")->setText(QStringLiteral("日の予定削除(&D)"));
+        setDayCommandsEnabled(false);
+    }
+    m_menu.action("MNU_M")->setText(m_grid.cellCaption(0) + QStringLiteral("の一覧(&M)"));
+    updateOpenerItems();
+    m_menu.popupAt(globalPos, m_state.settings.BottomView);
+}
+
+void CalendarCommands::popupFromTray()
+{
+    PopupMenuShow();
+    setDayCommandsEnabled(false);
+}
+
+int CalendarCommands::selectedDay() const
+{
+    if (m_state.SelectedCell < 8)
+        return 0;
+    return MonthPaging::captionNumber(m_grid.cellCaption(m_state.SelectedCell));
+}
+
+void CalendarCommands::previousMonth()
+{
+    m_state.DisplayedMonth = MonthPaging::previousMonth(m_state.DisplayedMonth);
+    m_calendar.DrawCalendarMonth(m_state.DisplayedMonth);
+}
+
+void CalendarCommands::nextMonth()
+{
+    m_state.DisplayedMonth = MonthPaging::nextMonth(m_state.DisplayedMonth);
+    m_calendar.DrawCalendarMonth(m_state.DisplayedMonth);
+}
+
+void CalendarCommands::editSelectedDay()
+{
+    const int day = selectedDay();
+    if (day == 0 || !openScheduleEditor)
+        return;
+    const QString title = m_grid.cellCaption(0);
+    openScheduleEditor(MonthPaging::titleYear(title), MonthPaging::titleMonth(title), day);
+}
+
+void CalendarCommands::deleteSelectedDay()
+{
+    const int day = selectedDay();
+    if (day == 0)
+        return;
+    WaitCursor wait;
+    QWidget *parent = m_calendar.calendarWindow();
+    const bool hadEntries = ScheduleDeletion::DeleteSchedule(
+        m_state.table, day, m_state.DisplayedMonth, [this, parent](const ScheduleDeletion::Question &question) {
+            return m_messages.show(parent, question.warningIcon ? MessageBox::Icon::Warning : MessageBox::Icon::Question,
+                                   question.title, question.text,
+                                   MessageBox::Buttons::YesNo) == MessageBox::Answer::Yes;
+        });
+    if (hadEntries) {
+        const DateRules::KeyParts month = DateRules::readParts(m_state.DisplayedMonth);
+        m_calendar.DrawCalendarMonth(QStringLiteral("%1/%2/01").arg(month.year).arg(month.month, 2, 10, QLatin1Char('0')));
+    } else {
+        m_messages.show(parent, MessageBox::Icon::Information, QStringLiteral("予定の削除"),
+                        QString::number(day) + QStringLiteral("日の予定がありません。"));
+    }
+}
+
+void CalendarCommands::toggleBottomView()
+{
+    // The item's check has been reversed by the menu already.
+    m_state.settings.BottomView = m_menu.action("MNU_T")->isChecked();
+    m_calendar.UpdateCalendarZOrder();
+}
