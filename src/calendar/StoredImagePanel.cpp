@@ -1,10 +1,18 @@
 #include "calendar/StoredImagePanel.h"
 
+#include <QEvent>
 #include <QPainter>
+#include <QWindow>
 
 StoredImagePanel::StoredImagePanel(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+StoredImagePanel::~StoredImagePanel()
+{
+    if (m_watched)
+        m_watched->removeEventFilter(this);
 }
 
 void StoredImagePanel::clearTo(const QColor &color)
@@ -24,15 +32,65 @@ void StoredImagePanel::setImage(const QPixmap &image)
 
 QPixmap &StoredImagePanel::imageForDrawing()
 {
-    if (m_image.size() != size())
-        clearTo(m_fill.isValid() ? m_fill : palette().color(QPalette::Window));
+    // A copy of the screen may come smaller than the panel (the window lay
+    // partly off the screen): widen it on the fill colour so that drawing
+    // reaches every corner.
+    if (m_image.isNull() || m_image.deviceIndependentSize().toSize() != size()) {
+        QPixmap fresh(size().expandedTo(QSize(1, 1)));
+        fresh.fill(fillColor());
+        if (!m_image.isNull()) {
+            QPainter painter(&fresh);
+            painter.drawPixmap(0, 0, m_image);
+        }
+        m_image = fresh;
+    }
     return m_image;
+}
+
+void StoredImagePanel::setLive(bool live)
+{
+    m_live = live;
+}
+
+StoredImagePanel::HoldScope::HoldScope(StoredImagePanel *panel) : m_panel(panel)
+{
+    if (m_panel)
+        ++m_panel->m_holds;
+}
+
+StoredImagePanel::HoldScope::~HoldScope()
+{
+    if (m_panel)
+        --m_panel->m_holds;
+}
+
+bool StoredImagePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watched && event->type() == QEvent::Expose && m_watched->isExposed() && isLive())
+        announceExposure();
+    return QWidget::eventFilter(watched, event);
+}
+
+void StoredImagePanel::announceExposure()
+{
+    if (m_announcePending)
+        return;
+    m_announcePending = true;
+    // After the paint, not inside it: the handler hides and shows the window.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_announcePending = false;
+            if (isLive())
+                Q_EMIT exposedWhileLive();
+        },
+        Qt::QueuedConnection);
 }
 
 void StoredImagePanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_fill.isValid() ? m_fill : palette().color(QPalette::Window));
+    painter.fillRect(rect(), fillColor());
     if (!m_image.isNull())
         painter.drawPixmap(0, 0, m_image);
 }
@@ -41,5 +99,30 @@ void StoredImagePanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (m_image.isNull())
-        clearTo(m_fill.isValid() ? m_fill : palette().color(QPalette::Window));
+        clearTo(fillColor());
+}
+
+void StoredImagePanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    watchWindow();
+}
+
+void StoredImagePanel::watchWindow()
+{
+    // The exposures arrive at the native window, which exists once the
+    // top-level widget is shown.
+    QWindow *handle = window()->windowHandle();
+    if (handle == m_watched)
+        return;
+    if (m_watched)
+        m_watched->removeEventFilter(this);
+    m_watched = handle;
+    if (m_watched)
+        m_watched->installEventFilter(this);
+}
+
+QColor StoredImagePanel::fillColor() const
+{
+    return m_fill.isValid() ? m_fill : palette().color(QPalette::Window);
 }

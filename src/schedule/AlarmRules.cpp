@@ -65,8 +65,8 @@ QString alarmTitle(const ScheduleEntry &entry)
         title += entry.dateKey + u' ';
     }
     if (const std::optional<QTime> time = parseAlarmTime(entry.alarm)) {
-        title += QString::number(time->hour()) + u"時"_s + QString::number(time->minute()).rightJustified(2, u'0') +
-                 u"分"_s;
+        title += QString::number(time->hour()) + u"時"_s +
+                 QString::number(time->minute()).rightJustified(2, u'0') + u"分"_s;
     } else {
         title += entry.alarm;
     }

@@ -1,7 +1,5 @@
 #include "schedule/DateRules.h"
 
-#include <QStringList>
-
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -38,7 +36,8 @@ KeyParts readParts(const QString &text)
     const qsizetype second = view.indexOf(u'/', first + 1);
     if (second < 0 || view.indexOf(u'/', second + 1) >= 0)
         return parts;
-    if (!readNumber(view.left(first), parts.year) || !readNumber(view.mid(first + 1, second - first - 1), parts.month) ||
+    if (!readNumber(view.left(first), parts.year) ||
+        !readNumber(view.mid(first + 1, second - first - 1), parts.month) ||
         !readNumber(view.mid(second + 1), parts.day))
         return parts;
     parts.ok = true;

@@ -13,14 +13,27 @@ namespace {
 // placed, instead of turning into an entry on day n.
 constexpr QStringView UnknownWeekdayCode = u"???";
 
-bool endsInDigit(const QString &k)
-{
-    return !k.isEmpty() && k.back().isDigit() && k.back().unicode() < 128;
-}
-
 bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+bool endsInDigit(const QString &k)
+{
+    return !k.isEmpty() && isAsciiDigit(k.back());
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// The key ends in "/", a digit and three letters ("9999/5/2sun").
+bool isWeekdayDayPart(const QString &k)
+{
+    const qsizetype n = k.size();
+    return n >= 5 && k.at(n - 5) == u'/' && isAsciiDigit(k.at(n - 4)) && isAsciiLetter(k.at(n - 3)) &&
+           isAsciiLetter(k.at(n - 2)) && isAsciiLetter(k.at(n - 1));
 }
 
 // A key that none of the stored forms explains is kept exactly as read, with
@@ -87,9 +100,12 @@ ReadKey fromStored(const QString &storedKey, const QString &entryText)
     }
 
     if (!endsInDigit(k)) {
-        // An n-th-weekday day part: week digit plus a three-letter code.
-        const QChar weekChar = k.size() >= 4 ? k.at(k.size() - 4) : QChar();
-        const int week = isAsciiDigit(weekChar) ? weekChar.unicode() - u'0' : 0;
+        // An n-th-weekday day part: a week digit and a three-letter code.
+        // Anything else there is damage, not a weekday entry (and must not
+        // pass for a fifth-week one and be dropped).
+        if (!isWeekdayDayPart(k))
+            return keptAsRead(original);
+        const int week = k.at(k.size() - 4).unicode() - u'0';
         if (week > 4) {
             result.droppedFifthWeek = true;
             result.fifthWeekMessage = fifthWeekMessage(entry, k, entryText);

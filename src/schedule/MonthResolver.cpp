@@ -49,7 +49,8 @@ int resolveEntry(ScheduleEntry &entry, int year, int month)
         return 0;
 
     if (entry.weekNumber != 0) {
-        const int day = DateRules::NthWeekdayOfMonth(parts.year, parts.month, entry.weekNumber, entry.weekdayNumber);
+        const int day =
+            DateRules::NthWeekdayOfMonth(parts.year, parts.month, entry.weekNumber, entry.weekdayNumber);
         k = DateRules::dateText(parts.year, parts.month, day);
     }
 

@@ -11,13 +11,15 @@ namespace {
 QString recurringQuestion(const QString &firstLine, bool monthly, const QString &entryText)
 {
     return firstLine + u"\r\n"_s +
-           (monthly ? u"削除すると他の月の予定も削除されます。"_s : u"削除すると他の年の予定も削除されます。"_s) +
+           (monthly ? u"削除すると他の月の予定も削除されます。"_s
+                    : u"削除すると他の年の予定も削除されます。"_s) +
            u"\r\n予定を削除してもよろしいですか\r\n\r\n『"_s + entryText + u"』"_s;
 }
 
 QString nthWeekdayWords(const ScheduleEntry &entry)
 {
-    return u"第"_s + QString::number(entry.weekNumber) + DateRules::weekdayCharacter(entry.weekdayNumber) + u"曜日"_s;
+    return u"第"_s + QString::number(entry.weekNumber) + DateRules::weekdayCharacter(entry.weekdayNumber) +
+           u"曜日"_s;
 }
 
 } // namespace
@@ -35,8 +37,8 @@ bool DeleteSchedule(ScheduleTable &table, int day, const QString &monthText,
     const QString dayText = QString::number(day);
     // Format(month text, "yyyy/m/") followed by the day: a four-digit year and
     // a month without leading zero, whatever zeros the month text carries.
-    const QString oneDateKey =
-        QString::number(month.year).rightJustified(4, u'0') + u'/' + QString::number(month.month) + u'/' + dayText;
+    const QString oneDateKey = QString::number(month.year).rightJustified(4, u'0') + u'/' +
+                               QString::number(month.month) + u'/' + dayText;
 
     bool found = false;
     const int end = table.walkEnd();
@@ -63,8 +65,8 @@ bool DeleteSchedule(ScheduleTable &table, int day, const QString &monthText,
             } else {
                 const QString monthWords = u"この予定は「毎年"_s + QString::number(month.month) + u"月"_s;
                 if (nth) {
-                    belongs = weekday != 0 && key.ok && key.month == month.month && entry.weekNumber == week &&
-                              entry.weekdayNumber == weekday;
+                    belongs = weekday != 0 && key.ok && key.month == month.month &&
+                              entry.weekNumber == week && entry.weekdayNumber == weekday;
                     firstLine = monthWords + nthWeekdayWords(entry) + u"」のものです。"_s;
                 } else {
                     belongs = key.ok && key.month == month.month && key.day == day;
@@ -80,8 +82,8 @@ bool DeleteSchedule(ScheduleTable &table, int day, const QString &monthText,
             // without leading zeros.
             if (entry.dateKey != oneDateKey)
                 continue;
-            question.text = u"「"_s + oneDateKey + u"」の予定を削除してもよろしいですか\r\n\r\n『"_s + entry.text +
-                            u"』"_s;
+            question.text = u"「"_s + oneDateKey + u"」の予定を削除してもよろしいですか\r\n\r\n『"_s +
+                            entry.text + u"』"_s;
             question.warningIcon = false;
         }
 

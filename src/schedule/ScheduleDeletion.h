@@ -12,8 +12,8 @@ namespace ScheduleDeletion {
 
 struct Question
 {
-    QString title; // always "予定の削除"
-    QString text;  // lines separated by "\r\n"
+    QString title;            // always "予定の削除"
+    QString text;             // lines separated by "\r\n"
     bool warningIcon = false; // true for recurring entries; false = question icon
 };
 

@@ -8,13 +8,13 @@
 struct ScheduleEntry
 {
     QString dateKey;
-    int weekNumber = 0;    // n of an n-th-weekday entry, 1 to 4; else 0
-    int weekdayNumber = 0; // 1 = Sunday .. 7 = Saturday for n-th-weekday entries; else 0
+    int weekNumber = 0;      // n of an n-th-weekday entry, 1 to 4; else 0
+    int weekdayNumber = 0;   // 1 = Sunday .. 7 = Saturday for n-th-weekday entries; else 0
     bool everyYear = false;  // set for every recurring entry, yearly and monthly alike
     bool everyMonth = false; // set for monthly entries
     QString text;
-    int colorNumber = 0;     // index into the 16-colour palette; 12 marks a holiday
-    QString alarm;           // "H:M" as the editor wrote it, or empty
+    int colorNumber = 0; // index into the 16-colour palette; 12 marks a holiday
+    QString alarm;       // "H:M" as the editor wrote it, or empty
 
     bool isFree() const { return dateKey.isEmpty(); }
 };

@@ -239,7 +239,8 @@ void appendQuoted(QString &out, const QString &item)
 
 QString defaultPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Sorano/Kumomado/Cal.ini"_s;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           u"/Sorano/Kumomado/Cal.ini"_s;
 }
 
 LoadResult loadFromBytes(ScheduleTable &table, const QByteArray &bytes, const LoadCallbacks &callbacks)
@@ -330,7 +331,8 @@ SaveResult saveScheduleFile(ScheduleTable &table, const QString &path)
 
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) {
-        result.error = u"The folder %1 cannot be created."_s.arg(QDir::toNativeSeparators(info.absolutePath()));
+        result.error =
+            u"The folder %1 cannot be created."_s.arg(QDir::toNativeSeparators(info.absolutePath()));
         return result;
     }
 

@@ -16,11 +16,11 @@ QString defaultPath();
 
 struct LoadResult
 {
-    bool fileMissing = false;  // the not-found case: the table is empty
-    bool readFailed = false;   // it exists but could not be read
-    QString error;             // a readable reason when readFailed
-    int recordsRead = 0;       // records found in the file (N)
-    int recordsKept = 0;       // records loaded into the table (K)
+    bool fileMissing = false; // the not-found case: the table is empty
+    bool readFailed = false;  // it exists but could not be read
+    QString error;            // a readable reason when readFailed
+    int recordsRead = 0;      // records found in the file (N)
+    int recordsKept = 0;      // records loaded into the table (K)
 };
 
 struct LoadCallbacks

@@ -164,7 +164,8 @@ void TestDateRules::weekNumberOfDay_data()
 {
     QTest::addColumn<int>("day");
     QTest::addColumn<int>("week");
-    const int rows[][2] = {{1, 1}, {7, 1}, {8, 2}, {14, 2}, {15, 3}, {21, 3}, {22, 4}, {28, 4}, {29, 5}, {31, 5}};
+    const int rows[][2] = {{1, 1},  {7, 1},  {8, 2},  {14, 2}, {15, 3},
+                           {21, 3}, {22, 4}, {28, 4}, {29, 5}, {31, 5}};
     for (const auto &row : rows)
         QTest::addRow("day %d", row[0]) << row[0] << row[1];
 }

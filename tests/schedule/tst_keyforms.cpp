@@ -26,36 +26,61 @@ void TestKeyForms::fromStored_data()
     QTest::addColumn<QString>("savedAgain");
 
     // The five examples of the file format.
-    QTest::newRow("every month on the 15th") << "9999/99/15" << "9999/1/15" << true << true << 0 << 0 << "9999/99/15";
-    QTest::newRow("every month 2nd Tuesday")
-        << "9999/99/2tue" << "9999/1/1" << true << true << 2 << 3 << "9999/99/2tue";
-    QTest::newRow("every May 2nd Sunday") << "9999/5/2sun" << "9999/5/1" << true << false << 2 << 1 << "9999/5/2sun";
-    QTest::newRow("old yearly form 1950") << "1950/7/7" << "9999/7/7" << true << false << 0 << 0 << "9999/7/7";
-    QTest::newRow("one date") << "1999/7/4" << "1999/7/4" << false << false << 0 << 0 << "1999/7/4";
+    QTest::newRow("every month on the 15th") << "9999/99/15"
+                                             << "9999/1/15" << true << true << 0 << 0 << "9999/99/15";
+    QTest::newRow("every month 2nd Tuesday") << "9999/99/2tue"
+                                             << "9999/1/1" << true << true << 2 << 3 << "9999/99/2tue";
+    QTest::newRow("every May 2nd Sunday") << "9999/5/2sun"
+                                          << "9999/5/1" << true << false << 2 << 1 << "9999/5/2sun";
+    QTest::newRow("old yearly form 1950") << "1950/7/7"
+                                          << "9999/7/7" << true << false << 0 << 0 << "9999/7/7";
+    QTest::newRow("one date") << "1999/7/4"
+                              << "1999/7/4" << false << false << 0 << 0 << "1999/7/4";
 
     // Every other form the file may hold.
-    QTest::newRow("one date with zeros") << "1999/07/04" << "1999/07/04" << false << false << 0 << 0 << "1999/07/04";
-    QTest::newRow("every year on a date") << "9999/12/25" << "9999/12/25" << true << false << 0 << 0 << "9999/12/25";
-    QTest::newRow("every year with zeros") << "9999/05/03" << "9999/05/03" << true << false << 0 << 0 << "9999/05/03";
-    QTest::newRow("every year 29 Feb") << "9999/2/29" << "9999/2/29" << true << false << 0 << 0 << "9999/2/29";
-    QTest::newRow("every month on the 5th") << "9999/99/5" << "9999/1/5" << true << true << 0 << 0 << "9999/99/5";
-    QTest::newRow("every month 4th Saturday")
-        << "9999/99/4sat" << "9999/1/1" << true << true << 4 << 7 << "9999/99/4sat";
-    QTest::newRow("old yearly with zeros") << "1950/07/07" << "9999/7/7" << true << false << 0 << 0 << "9999/7/7";
-    QTest::newRow("n-th weekday of one year")
-        << "2024/5/2sun" << "2024/5/1" << false << false << 2 << 1 << "2024/5/2sun";
-    QTest::newRow("every month of one year") << "2024/99/25" << "2024/1/25" << false << true << 0 << 0 << "2024/99/25";
-    QTest::newRow("blanks around") << "  1999/7/4 " << "1999/7/4" << false << false << 0 << 0 << "1999/7/4";
+    QTest::newRow("one date with zeros") << "1999/07/04"
+                                         << "1999/07/04" << false << false << 0 << 0 << "1999/07/04";
+    QTest::newRow("every year on a date") << "9999/12/25"
+                                          << "9999/12/25" << true << false << 0 << 0 << "9999/12/25";
+    QTest::newRow("every year with zeros") << "9999/05/03"
+                                           << "9999/05/03" << true << false << 0 << 0 << "9999/05/03";
+    QTest::newRow("every year 29 Feb") << "9999/2/29"
+                                       << "9999/2/29" << true << false << 0 << 0 << "9999/2/29";
+    QTest::newRow("every month on the 5th") << "9999/99/5"
+                                            << "9999/1/5" << true << true << 0 << 0 << "9999/99/5";
+    QTest::newRow("every month 4th Saturday") << "9999/99/4sat"
+                                              << "9999/1/1" << true << true << 4 << 7 << "9999/99/4sat";
+    QTest::newRow("old yearly with zeros") << "1950/07/07"
+                                           << "9999/7/7" << true << false << 0 << 0 << "9999/7/7";
+    QTest::newRow("n-th weekday of one year") << "2024/5/2sun"
+                                              << "2024/5/1" << false << false << 2 << 1 << "2024/5/2sun";
+    QTest::newRow("every month of one year") << "2024/99/25"
+                                             << "2024/1/25" << false << true << 0 << 0 << "2024/99/25";
+    QTest::newRow("blanks around") << "  1999/7/4 "
+                                   << "1999/7/4" << false << false << 0 << 0 << "1999/7/4";
 
     // Damaged keys.
-    QTest::newRow("unknown weekday code") << "9999/5/2xyz" << "9999/5/1" << true << false << 2 << 0 << "9999/5/2???";
-    QTest::newRow("capitalised weekday code") << "9999/5/2Tue" << "9999/5/1" << true << false << 2 << 0 << "9999/5/2???";
-    QTest::newRow("no week digit") << "9999/5/xtue" << "9999/5/xtue" << false << false << 0 << 0 << "9999/5/xtue";
-    QTest::newRow("week 0") << "9999/5/0tue" << "9999/5/0tue" << false << false << 0 << 0 << "9999/5/0tue";
-    QTest::newRow("no day part") << "9999/99/" << "9999/99/" << false << false << 0 << 0 << "9999/99/";
-    QTest::newRow("not a key") << "garbage" << "garbage" << false << false << 0 << 0 << "garbage";
-    QTest::newRow("short") << "9" << "9" << false << false << 0 << 0 << "9";
-    QTest::newRow("four parts") << "1999/7/4/1" << "1999/7/4/1" << false << false << 0 << 0 << "1999/7/4/1";
+    QTest::newRow("unknown weekday code") << "9999/5/2xyz"
+                                          << "9999/5/1" << true << false << 2 << 0 << "9999/5/2???";
+    QTest::newRow("capitalised weekday code") << "9999/5/2Tue"
+                                              << "9999/5/1" << true << false << 2 << 0 << "9999/5/2???";
+    QTest::newRow("no week digit") << "9999/5/xtue"
+                                   << "9999/5/xtue" << false << false << 0 << 0 << "9999/5/xtue";
+    QTest::newRow("two-digit week") << "9999/5/12tue"
+                                    << "9999/5/12tue" << false << false << 0 << 0 << "9999/5/12tue";
+    QTest::newRow("digit 5 before non-letters")
+        << "1999/7/5,\"x"
+        << "1999/7/5,\"x" << false << false << 0 << 0 << "1999/7/5,\"x";
+    QTest::newRow("week 0") << "9999/5/0tue"
+                            << "9999/5/0tue" << false << false << 0 << 0 << "9999/5/0tue";
+    QTest::newRow("no day part") << "9999/99/"
+                                 << "9999/99/" << false << false << 0 << 0 << "9999/99/";
+    QTest::newRow("not a key") << "garbage"
+                               << "garbage" << false << false << 0 << 0 << "garbage";
+    QTest::newRow("short") << "9"
+                           << "9" << false << false << 0 << 0 << "9";
+    QTest::newRow("four parts") << "1999/7/4/1"
+                                << "1999/7/4/1" << false << false << 0 << 0 << "1999/7/4/1";
 }
 
 void TestKeyForms::fromStored()
@@ -99,7 +124,8 @@ void TestKeyForms::toStoredAfterResolving_data()
     QTest::newRow("every month n-th weekday") << "2024/6/11" << true << true << 2 << 3 << "9999/99/2tue";
     QTest::newRow("31st resolved for April") << "2001/4/31" << true << true << 0 << 0 << "9999/99/31";
     QTest::newRow("29 Feb resolved for 2001") << "2001/2/29" << true << false << 0 << 0 << "9999/2/29";
-    QTest::newRow("unknown weekday resolved to day 0") << "2024/5/0" << true << false << 2 << 0 << "9999/5/2???";
+    QTest::newRow("unknown weekday resolved to day 0")
+        << "2024/5/0" << true << false << 2 << 0 << "9999/5/2???";
     QTest::newRow("n-th weekday of one year") << "2024/5/12" << false << false << 2 << 1 << "2024/5/2sun";
     QTest::newRow("every month of one year") << "2024/3/25" << false << true << 0 << 0 << "2024/99/25";
 }
@@ -128,7 +154,8 @@ static QString fifthWeekText(const QString &what, const QString &text)
                           "月によって４週しか無い場合があり、誤解を招かない様にしました。\r\n"
                           "\r\n"
                           "この") +
-           what + QStringLiteral("の予定『") + text + QStringLiteral("』は\r\n削除されますので、作成し直してください。");
+           what + QStringLiteral("の予定『") + text +
+           QStringLiteral("』は\r\n削除されますので、作成し直してください。");
 }
 
 void TestKeyForms::fifthWeekDropped_data()
@@ -141,11 +168,11 @@ void TestKeyForms::fifthWeekDropped_data()
                                  << "定例会" << fifthWeekText("毎月第５週(sun)", "定例会");
     QTest::newRow("every year") << "9999/5/5fri"
                                 << "集まり" << fifthWeekText("毎年5月第５週(fri)", "集まり");
-    QTest::newRow("one year only, month with zero")
-        << "2024/05/5fri"
-        << "a" << fifthWeekText("5月第５週(fri)", "a");
-    QTest::newRow("week 9, text with line break") << "9999/12/9mon"
-                                                  << "一\r\n二" << fifthWeekText("毎年12月第５週(mon)", "一\r\n二");
+    QTest::newRow("one year only, month with zero") << "2024/05/5fri"
+                                                    << "a" << fifthWeekText("5月第５週(fri)", "a");
+    QTest::newRow("week 9, text with line break")
+        << "9999/12/9mon"
+        << "一\r\n二" << fifthWeekText("毎年12月第５週(mon)", "一\r\n二");
     QTest::newRow("unknown code still dropped") << "9999/99/5xyz"
                                                 << "b" << fifthWeekText("毎月第５週(xyz)", "b");
 }
