@@ -1,6 +1,7 @@
 #include "editor/EditedDate.h"
 
 #include "schedule/DateRules.h"
+#include "schedule/MonthResolver.h"
 
 #include <QDate>
 
@@ -58,11 +59,18 @@ bool EditedDate::refusesTab(int tab) const
     return (tab == 3 || tab == 5) && m_week > 4;
 }
 
+ScheduleEntry EditedDate::occurrence(const ScheduleEntry &entry) const
+{
+    ScheduleEntry copy = entry;
+    MonthResolver::resolveEntry(copy, m_year, m_month);
+    return copy;
+}
+
 bool EditedDate::isKeyOf(const ScheduleEntry &entry) const
 {
-    if (entry.isFree())
+    if (entry.isFree() || !isValid())
         return false;
-    const std::optional<QDate> key = DateRules::readDate(entry.dateKey);
+    const std::optional<QDate> key = DateRules::readDate(occurrence(entry).dateKey);
     return key && *key == QDate(m_year, m_month, m_day);
 }
 
@@ -81,9 +89,9 @@ int EditedDate::tabOf(const ScheduleEntry &entry) const
 
 bool EditedDate::matchesTab(const ScheduleEntry &entry, int tab) const
 {
-    if (entry.isFree())
+    if (entry.isFree() || !isValid())
         return false;
-    const std::optional<QDate> key = DateRules::readDate(entry.dateKey);
+    const std::optional<QDate> key = DateRules::readDate(occurrence(entry).dateKey);
     if (!key)
         return false;
     const bool sameMonthDay = key->month() == m_month && key->day() == m_day;

@@ -11,8 +11,10 @@
 // day, every year on the n-th weekday of this month, every month on this day,
 // every month on the n-th weekday.
 //
-// The rules read recurring keys as the dates they were last resolved to, so
-// the table must be resolved for this date's month before they are used.
+// The rules compare each entry as it falls in this date's month: a copy of
+// the entry is resolved for the month first, so the result does not depend
+// on which month a window last resolved the table for, and the table's keys
+// are left as that window drew them.
 class EditedDate
 {
 public:
@@ -44,10 +46,13 @@ public:
     bool matchesTab(const ScheduleEntry &entry, int tab) const;
     // A new entry of tab 1..5 for this date. The alarm is kept for tab 1 only.
     ScheduleEntry newEntry(int tab, const QString &text, int colorNumber, const QString &alarm) const;
-    // Whether an entry's key names this very date (any kind).
+    // Whether an entry of any kind falls on this very date.
     bool isKeyOf(const ScheduleEntry &entry) const;
 
 private:
+    // The entry with its key rewritten to its occurrence in this month.
+    ScheduleEntry occurrence(const ScheduleEntry &entry) const;
+
     int m_year = 0;
     int m_month = 0;
     int m_day = 0;

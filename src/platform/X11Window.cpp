@@ -135,4 +135,33 @@ void lowerToBottom(QWidget *window)
     xcb_flush(c);
 }
 
+bool isOnScreen(QWidget *window)
+{
+    if (!window)
+        return false;
+    xcb_connection_t *c = connection();
+    if (!c || !window->internalWinId())
+        return window->isVisible();
+    const xcb_window_t root = rootOf(c);
+    xcb_window_t w = xcb_window_t(window->internalWinId());
+    // Walk up to the child of the root: the window itself, or its frame.
+    for (int depth = 0; depth < 16; ++depth) {
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        if (!tree)
+            return false;
+        const xcb_window_t parent = tree->parent;
+        free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE)
+            break;
+        w = parent;
+    }
+    xcb_get_window_attributes_reply_t *attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    if (!attributes)
+        return false;
+    const bool viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(attributes);
+    return viewable;
+}
+
 } // namespace X11Window

@@ -18,4 +18,9 @@ void setKeepBelow(QWidget *window, bool below);
 // Puts the window at the bottom of the stacking order without activating it.
 void lowerToBottom(QWidget *window);
 
+// Whether the window, or the frame the window manager put around it, is
+// still mapped on the screen. After a hide the frame goes only once the
+// window manager has handled the unmap. Elsewhere: whether it is visible.
+bool isOnScreen(QWidget *window);
+
 } // namespace X11Window

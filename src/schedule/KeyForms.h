@@ -21,6 +21,15 @@ struct ReadKey
 
 // Converts a key as read from the file. The entry's text is needed for the
 // fifth-week message only.
+//
+// Damaged keys, by policy:
+// - A key that fits none of the stored forms (not three numeric parts, and
+//   no day part made of a week digit 1 to 9 and three letters) is kept exactly
+//   as read, with no recurrence. It names no date, so it is never shown nor
+//   rung, and the save writes it back unchanged: nothing is lost.
+// - An unknown three-letter weekday code leaves the weekday number 0. Such an
+//   entry is never placed (no month has weekday 0) and is saved with the code
+//   "???", which reads back as the same entry.
 ReadKey fromStored(const QString &storedKey, const QString &entryText);
 
 // The stored form of an entry's key: "9999" for every recurring entry, "99"

@@ -32,7 +32,9 @@ struct LoadCallbacks
 };
 
 // Fills the table from the file. UTF-8, or Shift_JIS (windows-31j) when the
-// file is not valid UTF-8. Damaged records never stop the load.
+// file is not valid UTF-8; a file valid in neither is decided line by line.
+// Damaged records never stop the load. A missing file or one that cannot be
+// read leaves the table empty (free slots 0 and 1).
 LoadResult LoadScheduleFile(ScheduleTable &table, const QString &path, const LoadCallbacks &callbacks = {});
 
 // Parses file contents already in memory (used by LoadScheduleFile).

@@ -1,0 +1,98 @@
+#include "calendar/DesktopSnapshot.h"
+
+#include "platform/ScreenCopy.h"
+#include "platform/X11Window.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// Bounds of the waits, so that a window manager that never answers costs a
+// short delay and not a hang.
+constexpr int UnmapTimeoutMs = 1000;
+constexpr int SettleTimeoutMs = 250;
+constexpr int SettleStepMs = 10;
+constexpr int ExposeTimeoutMs = 1000;
+
+void letEventsRunFor(int ms)
+{
+    QApplication::processEvents(QEventLoop::AllEvents, ms);
+    QThread::msleep(ulong(ms));
+}
+
+} // namespace
+
+DesktopSnapshot::DesktopSnapshot(const ScreenCopy &screen) : m_screen(screen) {}
+
+QPixmap DesktopSnapshot::copyNow(const QWidget *window) const
+{
+    return m_screen.copy(window->geometry());
+}
+
+QPixmap DesktopSnapshot::takeUnder(QWidget *window, const std::function<void()> &beforeShow) const
+{
+    if (!m_screen.canReadScreen())
+        return {};
+    const bool wasVisible = window->isVisible();
+    if (wasVisible) {
+        window->hide();
+        waitUntilOffScreen(window);
+    }
+    const QPixmap copy = settledCopy(window);
+    if (wasVisible) {
+        if (beforeShow)
+            beforeShow();
+        // Shown without activation (the window carries
+        // WA_ShowWithoutActivating), so the user's window keeps the focus.
+        window->show();
+        waitUntilExposed(window);
+    }
+    return copy;
+}
+
+void DesktopSnapshot::waitUntilOffScreen(QWidget *window) const
+{
+    // The window manager takes the window's frame away once it has handled
+    // the unmap; only then does the screen show what lies below.
+    QElapsedTimer timer;
+    timer.start();
+    QApplication::processEvents();
+    while (X11Window::isOnScreen(window) && timer.elapsed() < UnmapTimeoutMs)
+        letEventsRunFor(2);
+}
+
+QPixmap DesktopSnapshot::settledCopy(const QWidget *window) const
+{
+    // The desktop background is repainted by the server at once, but the
+    // windows below repaint in their own time: read until two reads agree.
+    QElapsedTimer timer;
+    timer.start();
+    QPixmap copy = copyNow(window);
+    while (!copy.isNull() && timer.elapsed() < SettleTimeoutMs) {
+        letEventsRunFor(SettleStepMs);
+        QPixmap next = copyNow(window);
+        const bool same = next.toImage() == copy.toImage();
+        copy = next;
+        if (same)
+            break;
+    }
+    return copy;
+}
+
+void DesktopSnapshot::waitUntilExposed(QWidget *window)
+{
+    // Its own reappearance must be painted while the caller still holds the
+    // panel, or it would count as an exposure of its own.
+    QElapsedTimer timer;
+    timer.start();
+    QApplication::processEvents();
+    QWindow *handle = window->windowHandle();
+    while (handle && !handle->isExposed() && window->isVisible() && timer.elapsed() < ExposeTimeoutMs)
+        letEventsRunFor(2);
+    QApplication::processEvents();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPixmap>
+
+#include <functional>
+
+class QWidget;
+class ScreenCopy;
+
+// Takes the copy of the desktop under a window: the window goes off the
+// screen, the desktop and the windows below repaint that area, the screen is
+// read, and the window comes back without taking the keyboard focus.
+class DesktopSnapshot
+{
+public:
+    explicit DesktopSnapshot(const ScreenCopy &screen);
+
+    // The pixels under the window's area; a null pixmap when the screen
+    // cannot be read. A window that was visible is hidden for the copy and
+    // shown again; beforeShow runs just before it is shown (the window's
+    // hints are set again there, while it is unmapped). Pending window events
+    // run while the window is away.
+    QPixmap takeUnder(QWidget *window, const std::function<void()> &beforeShow = {}) const;
+
+    // The pixels under the window's area as the screen shows them now.
+    QPixmap copyNow(const QWidget *window) const;
+
+private:
+    void waitUntilOffScreen(QWidget *window) const;
+    QPixmap settledCopy(const QWidget *window) const;
+    static void waitUntilExposed(QWidget *window);
+
+    const ScreenCopy &m_screen;
+};
