@@ -1,25 +1,84 @@
 #pragma once
 
+#include "calendar/CalendarControl.h"
+#include "calendar/DesktopSnapshot.h"
+#include "calendar/StoredImagePanel.h"
+#include "calendar/WindowDragger.h"
+
+#include <QElapsedTimer>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 struct AppState;
-class StoredImagePanel;
+class Clock;
+class MonthGrid;
+class ScreenCopy;
 
 // The calendar on the desktop: a borderless window of fixed size without a
-// task-bar button, placed at the settings Left and Top.
-class CalendarFrm : public QWidget
+// task-bar button, placed at the settings Left and Top, showing one month on
+// the panel Picture1. It can look transparent (its background a copy of the
+// desktop under it), is moved by dragging it, and can be kept below all
+// other windows.
+//
+// Draws let pending window events run, so a timer tick or a click may ask
+// for another draw in the middle of one. Such a request is not run inside the
+// draw: it is remembered and run when the draw has ended, so every draw
+// finishes on a consistent grid and table.
+class CalendarFrm : public QWidget, public CalendarControl
 {
     Q_OBJECT
 
 public:
-    explicit CalendarFrm(AppState &state, QWidget *parent = nullptr);
+    using ProgressFn = std::function<void(int percent)>;
+
+    // Builds the grid, reporting progress 25 to 50. today comes from clock,
+    // the desktop copy from screen; both must outlive the window.
+    CalendarFrm(AppState &state, const Clock &clock, const ScreenCopy &screen, const ProgressFn &progress = {},
+                QWidget *parent = nullptr);
+    ~CalendarFrm() override;
 
     // Places the window at the settings Left and Top (units).
     void placeBySettings();
     // Moves the window's top left corner to the screen's, as a first start does.
     void moveToTopLeft();
+    // Places the title by MonthIcon: left 150 beside the month pictures, or
+    // left 400 with the pictures hidden.
+    void placeTitle();
+
+    // Progress of the draws (50 to 100); empty once no one shows it.
+    void setProgressCallback(const ProgressFn &progress) { m_progress = progress; }
 
     StoredImagePanel *picture() const { return m_picture; }
+    MonthGrid &grid() const { return *m_grid; }
+
+    // Fills the grid for the month of monthText ("Y/M/01" or "Y/MM/01"): day
+    // numbers, colours by weekday and by entries, tool tips, substitute
+    // holidays, the frame and today's mark. Recurring keys are rewritten to
+    // their dates in that month.
+    void DrawCalendarMonth(const QString &monthText) override;
+    // Draws today's mark when monthText is today's month.
+    void DrawTodayCursor(const QString &monthText);
+    // With Transparency: takes a fresh copy of the desktop under the window,
+    // then draws today's mark and the frame again. Without: nothing.
+    void RefreshDesktopSnapshot();
+    // A mouse move over the background, the header or an empty cell: with
+    // the left button down the window follows the pointer; the rest of the
+    // drag (new desktop copy, Left and Top, window order) runs at the release.
+    void DragCalendarWindow(Qt::MouseButtons buttons, const QPoint &globalPos);
+    void UpdateCalendarZOrder() override;
+    void disableCalendar() override;
+    QWidget *calendarWindow() override { return this; }
+
+    // The frame and the line under the title in BoxColor, with CalendarBox on.
+    void drawFrame();
+    // The panel's mode outside drawing operations (start-up ends it live).
+    void setPanelLive(bool live) { m_picture->setLive(live); }
+
+    // How often a draw of many entries lets pending events run between them.
+    void setEntryEventInterval(int ms) { m_entryEventIntervalMs = ms; }
 
 Q_SIGNALS:
     // The window is about to close for whatever reason (the system closing it,
@@ -28,8 +87,39 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Lets pending window events run once.
+    virtual void letEventsRun();
 
 private:
+    void drawMonthNow(const QString &monthText);
+    void drawBackground();
+    void placeEntries(int year, int month, int firstWeekday, int daysInMonth);
+    void drawTodayCursorNow(const QString &monthText);
+    void refreshNow();
+    void runDeferred();
+    void endDrag();
+    void setKeptBelow(bool below);
+    void applyWindowHints();
+    void reportProgress(int percent);
+    bool handleMouse(QObject *watched, QMouseEvent *event);
+
     AppState &m_state;
+    const Clock &m_clock;
+    DesktopSnapshot m_snapshot;
+    ProgressFn m_progress;
     StoredImagePanel *m_picture;
+    std::unique_ptr<MonthGrid> m_grid;
+
+    int m_busy = 0;                        // a draw or a desktop refresh is running
+    std::optional<QString> m_pendingMonth; // asked for while busy
+    bool m_pendingRefresh = false;
+    bool m_snapshotting = false; // hidden for the desktop copy
+    bool m_keptBelow = false;
+    int m_lastProgress = -1;
+    int m_entryEventIntervalMs = 10;
+    QElapsedTimer m_sinceEvents;
+
+    WindowDragger m_dragger;
+    std::optional<StoredImagePanel::HoldScope> m_dragHold;
 };

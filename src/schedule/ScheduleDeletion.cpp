@@ -78,9 +78,10 @@ bool DeleteSchedule(ScheduleTable &table, int day, const QString &monthText,
             question.text = recurringQuestion(firstLine, entry.everyMonth, entry.text);
             question.warningIcon = true;
         } else {
-            // Compared as text, as the key was written: year/month/day
-            // without leading zeros.
-            if (entry.dateKey != oneDateKey)
+            // Compared as a date, not as text: a key kept with leading zeros
+            // ("1999/07/04") is shown on its day, so it must be found there.
+            const DateRules::KeyParts key = DateRules::readParts(entry.dateKey);
+            if (!key.ok || key.year != month.year || key.month != month.month || key.day != day)
                 continue;
             question.text = u"「"_s + oneDateKey + u"」の予定を削除してもよろしいですか\r\n\r\n『"_s +
                             entry.text + u"』"_s;

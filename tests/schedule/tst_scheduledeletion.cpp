@@ -74,6 +74,11 @@ void TestScheduleDeletion::deleteSchedule_data()
         << mixed << "2000/6/01" << 3 << QList<bool>{true}
         << QStringList{recurring("この予定は「毎年6月3日」のものです。", false, "六月三日")} << true
         << QStringList{"受診", "憲法記念日", "翌日"};
+    // The grid shows a key kept with leading zeros on its day, so deleting
+    // that day must find it.
+    QTest::newRow("one-date key with leading zeros")
+        << QByteArray("\"1999/07/04\",\"独立記念日\",0,\"\"\r\n") << "1999/7/01" << 4 << QList<bool>{true}
+        << QStringList{oneDate("1999/7/4", "独立記念日")} << true << QStringList{};
     QTest::newRow("day without entries") << mixed << "1999/5/01" << 5 << QList<bool>() << QStringList()
                                          << false << QStringList{"受診", "六月三日", "憲法記念日", "翌日"};
 
