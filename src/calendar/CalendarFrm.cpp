@@ -1,35 +1,108 @@
 #include "calendar/CalendarFrm.h"
 
 #include "calendar/AppState.h"
-#include "calendar/StoredImagePanel.h"
+#include "calendar/MonthGrid.h"
+#include "platform/Clock.h"
 #include "platform/SystemColors.h"
 #include "platform/Units.h"
 #include "platform/X11Window.h"
+#include "schedule/DateRules.h"
+#include "schedule/MonthResolver.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+#include <array>
+
+using namespace Qt::StringLiterals;
+
 namespace {
+
 constexpr int WindowWidthUnits = 1665;
 constexpr int WindowHeightUnits = 1770;
+constexpr int PenWidth = 3;
+
+// A counter that is up while the scope lasts.
+class BusyScope
+{
+public:
+    explicit BusyScope(int &count) : m_count(count) { ++m_count; }
+    ~BusyScope() { --m_count; }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    int &m_count;
+};
+
+bool isNumber(const QString &caption)
+{
+    bool ok = false;
+    caption.trimmed().toInt(&ok);
+    return ok;
+}
+
+QColor paletteColor(int colorNumber)
+{
+    return SystemColors::toQColor(DateRules::paletteValue(colorNumber));
+}
+
+QColor columnColor(const Settings &settings, int column)
+{
+    if (column == 1)
+        return SystemColors::toQColor(settings.SundayColor);
+    if (column == 7)
+        return SystemColors::toQColor(settings.SaturdayColor);
+    return SystemColors::toQColor(settings.WeekdaysColor);
+}
+
+int toSetting16(int units)
+{
+    return std::clamp(units, -32768, 32767);
+}
+
 } // namespace
 
-CalendarFrm::CalendarFrm(AppState &state, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_state(state)
+CalendarFrm::CalendarFrm(AppState &state, const Clock &clock, const ScreenCopy &screen,
+                         const ProgressFn &progress, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_state(state), m_clock(clock), m_snapshot(screen),
+      m_progress(progress)
 {
     setObjectName(QStringLiteral("CalendarFrm"));
     setWindowTitle(QStringLiteral("Kumomado"));
+    // Shown again after every desktop copy: never take the focus from the
+    // user's window.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(Units::toPixels(WindowWidthUnits), Units::toPixels(WindowHeightUnits));
 
     m_picture = new StoredImagePanel(this);
     m_picture->setObjectName(QStringLiteral("Picture1"));
     m_picture->setGeometry(rect());
-    m_picture->clearTo(SystemColors::toQColor(m_state.settings.CalendarBackColor));
+    // Every move over the background counts (it sends the window to the
+    // bottom again), with a button down or not.
+    m_picture->setMouseTracking(true);
+    m_picture->installEventFilter(this);
 
+    m_grid = std::make_unique<MonthGrid>(m_picture, m_state.settings,
+                                         [this](int percent) { reportProgress(percent); });
+    for (int n = 0; n < MonthGrid::CellCount; ++n) {
+        m_grid->cell(n).text()->installEventFilter(this);
+        m_grid->cell(n).shadow()->installEventFilter(this);
+    }
+
+    m_picture->clearTo(SystemColors::toQColor(m_state.settings.CalendarBackColor));
     placeBySettings();
-    X11Window::setSkipTaskbar(this);
+    applyWindowHints();
+
+    connect(m_picture, &StoredImagePanel::exposedWhileLive, this, &CalendarFrm::RefreshDesktopSnapshot);
 }
+
+CalendarFrm::~CalendarFrm() = default;
 
 void CalendarFrm::placeBySettings()
 {
@@ -40,6 +113,448 @@ void CalendarFrm::moveToTopLeft()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     move(screen ? screen->geometry().topLeft() : QPoint(0, 0));
+}
+
+void CalendarFrm::placeTitle()
+{
+    const bool icons = m_state.settings.MonthIcon;
+    m_grid->placeTitle(icons);
+    for (const QString &name : {u"Image1"_s, u"Image2"_s}) {
+        if (auto *picture = m_picture->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly))
+            picture->setVisible(icons);
+    }
+}
+
+void CalendarFrm::applyWindowHints()
+{
+    // The window manager forgets a withdrawn window's states, so they are
+    // set again before every mapping.
+    X11Window::setSkipTaskbar(this);
+    if (m_keptBelow)
+        X11Window::setKeepBelow(this, true);
+}
+
+void CalendarFrm::reportProgress(int percent)
+{
+    if (!m_progress || percent == m_lastProgress)
+        return;
+    m_lastProgress = percent;
+    m_progress(percent);
+}
+
+void CalendarFrm::letEventsRun()
+{
+    QApplication::processEvents();
+    m_sinceEvents.restart();
+}
+
+// ---- drawing ---------------------------------------------------------------
+
+void CalendarFrm::DrawCalendarMonth(const QString &monthText)
+{
+    if (m_busy > 0) {
+        // Asked for from an event handled in the middle of a draw or a
+        // desktop copy: the month is shown once the running one has ended.
+        m_state.DisplayedMonth = monthText;
+        m_pendingMonth = monthText;
+        return;
+    }
+    drawMonthNow(monthText);
+    runDeferred();
+}
+
+void CalendarFrm::runDeferred()
+{
+    while (m_busy == 0) {
+        if (m_pendingMonth) {
+            const QString month = *m_pendingMonth;
+            m_pendingMonth.reset();
+            // A draw takes its own copy of the desktop.
+            m_pendingRefresh = false;
+            drawMonthNow(month);
+        } else if (m_pendingRefresh) {
+            m_pendingRefresh = false;
+            refreshNow();
+        } else {
+            break;
+        }
+    }
+}
+
+void CalendarFrm::drawMonthNow(const QString &monthText)
+{
+    const DateRules::KeyParts parts = DateRules::readParts(monthText);
+    const QDate first =
+        parts.ok && parts.year >= 1 && parts.year <= 9999 ? QDate(parts.year, parts.month, 1) : QDate();
+    if (!first.isValid())
+        return; // no month to show: the grid stays as it is
+
+    BusyScope busy(m_busy);
+    StoredImagePanel::HoldScope hold(m_picture);
+    m_state.DisplayedMonth = monthText;
+    m_state.SetDaysInMonth(monthText);
+    // Handlers that run in the middle may set DaysInMonth for a month of
+    // their own; the draw keeps the one it began with.
+    const int daysInMonth = m_state.DaysInMonth;
+    const int w = DateRules::weekdayNumber(first);
+
+    // The grid is rewritten out of sight: the user sees one change, not 49.
+    m_picture->setUpdatesEnabled(false);
+    m_lastProgress = -1;
+
+    drawBackground();
+    drawFrame();
+
+    int j = 0;
+    for (int r = 0; r <= 6; ++r) {
+        for (int c = 1; c <= 7; ++c) {
+            const int n = 7 * r + c;
+            reportProgress(n * 5 / 49 + 50);
+            GridCell &cell = m_grid->cell(n);
+            if (r >= 1) {
+                if (r == 1 && c == w)
+                    j = 1;
+                if (j != 0 && j <= daysInMonth) {
+                    cell.setCaption(QString::number(j));
+                    ++j;
+                } else {
+                    cell.setCaption(QString());
+                }
+            }
+        }
+    }
+
+    m_grid->cell(MonthGrid::TitleCell).setCaption(MonthGrid::titleText(parts.year, parts.month));
+    letEventsRun();
+
+    placeEntries(parts.year, parts.month, w, daysInMonth);
+
+    drawTodayCursorNow(monthText);
+    m_picture->setUpdatesEnabled(true);
+    m_picture->update();
+}
+
+void CalendarFrm::drawBackground()
+{
+    const QColor background = SystemColors::toQColor(m_state.settings.CalendarBackColor);
+    if (!m_state.settings.Transparency) {
+        m_picture->clearTo(background);
+        return;
+    }
+    m_snapshotting = true;
+    const QPixmap copy = m_snapshot.takeUnder(this, [this] { applyWindowHints(); });
+    m_snapshotting = false;
+    if (copy.isNull())
+        m_picture->clearTo(background);
+    else
+        m_picture->setImage(copy);
+}
+
+void CalendarFrm::placeEntries(int year, int month, int firstWeekday, int daysInMonth)
+{
+    // Colours and tool tips are gathered here and given to the labels once:
+    // a day may carry thousands of entries.
+    std::array<QString, MonthGrid::CellCount> tips;
+    std::array<QColor, MonthGrid::CellCount> colours;
+    for (int n = 1; n < MonthGrid::CellCount; ++n)
+        colours[size_t(n)] = columnColor(m_state.settings, MonthGrid::columnOf(n));
+
+    const auto addTip = [&tips](int n, const QString &text) {
+        QString &tip = tips[size_t(n)];
+        if (tip.isEmpty())
+            tip = text;
+        else
+            tip += u" : "_s + text;
+    };
+
+    ScheduleTable &table = m_state.table;
+    const int count = table.ScheduleCount;
+    const int end = table.walkEnd();
+    m_sinceEvents.restart();
+    for (int i = 0; count > 0 && i < end && i < table.walkEnd(); ++i) {
+        reportProgress(int(qint64(45) * i / count) + 55);
+        ScheduleEntry &entry = table.Schedules[i];
+        if (entry.isFree())
+            continue;
+        // Writes the entry's key for this month back into the table.
+        const int day = MonthResolver::resolveEntry(entry, year, month);
+        if (day < 1 || day > daysInMonth)
+            continue;
+        const int n = MonthGrid::cellOfDay(firstWeekday, day);
+        addTip(n, entry.text);
+        if (DateRules::paletteValue(entry.colorNumber) != 0)
+            colours[size_t(n)] = paletteColor(entry.colorNumber);
+        // A red recurring entry on a Sunday makes the Monday a substitute
+        // holiday, when that Monday is in this month.
+        if (entry.everyYear && entry.colorNumber == DateRules::HolidayColorNumber && n % 7 == 1 &&
+            day < daysInMonth) {
+            colours[size_t(n + 1)] = paletteColor(DateRules::HolidayColorNumber);
+            addTip(n + 1, u"振替休日"_s);
+        }
+        // Letting events run after every entry would cost more than the
+        // draw itself with 100,000 entries: it runs once the interval has
+        // passed, which keeps the window and the splash repainting. The
+        // entry must not be used after this point: a handler may grow the
+        // table.
+        if (m_sinceEvents.elapsed() >= m_entryEventIntervalMs)
+            letEventsRun();
+    }
+
+    for (int n = 1; n < MonthGrid::CellCount; ++n) {
+        GridCell &cell = m_grid->cell(n);
+        cell.setTextColor(colours[size_t(n)]);
+        cell.setToolTip(tips[size_t(n)]);
+    }
+    reportProgress(100);
+}
+
+void CalendarFrm::DrawTodayCursor(const QString &monthText)
+{
+    drawTodayCursorNow(monthText);
+}
+
+void CalendarFrm::drawTodayCursorNow(const QString &monthText)
+{
+    const QDate today = m_clock.today();
+    const DateRules::KeyParts parts = DateRules::readParts(monthText);
+    if (!parts.ok || parts.year != today.year() || parts.month != today.month())
+        return;
+    StoredImagePanel::HoldScope hold(m_picture);
+
+    const int t = today.day() + 6 + DateRules::weekdayNumber(QDate(today.year(), today.month(), 1));
+    const QPoint shadow = m_grid->cell(t).shadowUnits();
+    const QPoint centre(Units::toPixels(shadow.x() + 50), Units::toPixels(shadow.y() + 100));
+    {
+        QPainter painter(&m_picture->imageForDrawing());
+        painter.setPen(QPen(SystemColors::toQColor(m_state.settings.CursorColor), PenWidth));
+        // With the 3-pixel pen, four rings fill a disc behind the number.
+        painter.drawPoint(centre);
+        for (const int radiusUnits : {30, 60, 90}) {
+            const int radius = Units::toPixels(radiusUnits);
+            painter.drawEllipse(centre, radius, radius);
+        }
+    }
+    m_picture->update();
+    letEventsRun();
+}
+
+void CalendarFrm::drawFrame()
+{
+    if (!m_state.settings.CalendarBox)
+        return;
+    const int widthUnits = Units::toUnits(m_picture->width());
+    const int heightUnits = Units::toUnits(m_picture->height());
+    const QPoint corner(Units::toPixels(widthUnits - 10), Units::toPixels(heightUnits - 10));
+    const int rule = Units::toPixels(300);
+    {
+        QPainter painter(&m_picture->imageForDrawing());
+        painter.setPen(QPen(SystemColors::toQColor(m_state.settings.BoxColor), PenWidth));
+        const QPoint box[] = {QPoint(0, 0), QPoint(corner.x(), 0), corner, QPoint(0, corner.y()),
+                              QPoint(0, 0)};
+        painter.drawPolyline(box, 5);
+        painter.drawLine(Units::toPixels(80), rule, Units::toPixels(widthUnits - 80), rule);
+    }
+    m_picture->update();
+}
+
+// ---- the desktop copy ------------------------------------------------------
+
+void CalendarFrm::RefreshDesktopSnapshot()
+{
+    if (!m_state.settings.Transparency)
+        return;
+    if (m_busy > 0) {
+        // The window is being drawn or copied right now; copy again after.
+        m_pendingRefresh = true;
+        return;
+    }
+    refreshNow();
+    runDeferred();
+}
+
+void CalendarFrm::refreshNow()
+{
+    BusyScope busy(m_busy);
+    StoredImagePanel::HoldScope hold(m_picture);
+    m_snapshotting = true;
+    const QPixmap copy = m_snapshot.takeUnder(this, [this] { applyWindowHints(); });
+    m_snapshotting = false;
+    if (!copy.isNull())
+        m_picture->setImage(copy);
+    letEventsRun();
+    drawTodayCursorNow(m_state.DisplayedMonth);
+    drawFrame();
+}
+
+// ---- dragging and window order ---------------------------------------------
+
+bool CalendarFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        return handleMouse(watched, static_cast<QMouseEvent *>(event));
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+bool CalendarFrm::handleMouse(QObject *watched, QMouseEvent *event)
+{
+    const bool background = watched == m_picture;
+    int n = -1;
+    bool isShadow = false;
+    if (!background) {
+        const QVariant index = watched->property("index");
+        n = index.isValid() ? index.toInt() : -1;
+        if (n < 0 || n >= MonthGrid::CellCount)
+            return false;
+        isShadow = watched == m_grid->cell(n).shadow();
+        if (!isShadow && watched != m_grid->cell(n).text())
+            return false;
+    }
+    // The press, moves and release of a label stay with it: passed on, they
+    // would reach the background and drag from a day number.
+    event->accept();
+    if (!isEnabled())
+        return true;
+
+    const QPoint global = event->globalPosition().toPoint();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (event->button() == Qt::LeftButton) {
+            m_dragger.press(global, pos());
+            m_pressedBackground = background;
+        }
+        if (!background && !isShadow)
+            Q_EMIT cellPressed(n, event->button());
+        return true;
+    case QEvent::MouseButtonRelease: {
+        const bool dragged = event->button() == Qt::LeftButton && m_dragger.isDragging();
+        if (event->button() == Qt::LeftButton)
+            endDrag();
+        if (background) {
+            Q_EMIT backgroundReleased(event->button());
+            if (event->button() == Qt::LeftButton && m_pressedBackground && !dragged)
+                Q_EMIT backgroundClicked();
+        } else if (isShadow) {
+            Q_EMIT shadowReleased(n, event->button());
+        } else {
+            Q_EMIT cellReleased(n, event->button());
+        }
+        return true;
+    }
+    case QEvent::MouseMove:
+        break;
+    default:
+        return true;
+    }
+
+    if (background) {
+        DragCalendarWindow(event->buttons(), global);
+        letEventsRun();
+        return true;
+    }
+    if (event->buttons() != Qt::LeftButton)
+        return true;
+    // The title and the day numbers take a press for themselves; the header
+    // and empty cells move the window like the background.
+    if (isShadow || (n != MonthGrid::TitleCell && !isNumber(m_grid->cell(n).caption())))
+        DragCalendarWindow(event->buttons(), global);
+    return true;
+}
+
+void CalendarFrm::DragCalendarWindow(Qt::MouseButtons buttons, const QPoint &globalPos)
+{
+    if (!(buttons & Qt::LeftButton)) {
+        UpdateCalendarZOrder();
+        return;
+    }
+    if (!m_dragger.isPressed())
+        m_dragger.press(globalPos, pos());
+    const bool starting = !m_dragger.isDragging();
+    // Marked as dragging before events run, so that a release handled
+    // there ends this drag.
+    const QPoint target = m_dragger.follow(globalPos);
+    if (starting) {
+        // Moving exposes the window over and over: no desktop copy until
+        // it has come to rest.
+        m_dragHold.emplace(m_picture);
+    }
+    move(target);
+    if (starting)
+        letEventsRun();
+}
+
+void CalendarFrm::endDrag()
+{
+    if (!m_dragger.finish())
+        return;
+    m_dragHold.reset();
+    RefreshDesktopSnapshot();
+    m_state.settings.Left = toSetting16(Units::toUnits(x()));
+    m_state.settings.Top = toSetting16(Units::toUnits(y()));
+    UpdateCalendarZOrder();
+}
+
+void CalendarFrm::UpdateCalendarZOrder()
+{
+    if (m_state.anyDialogOpen()) {
+        setEnabled(false);
+        return;
+    }
+    setEnabled(true);
+    setKeptBelow(m_state.settings.BottomView);
+    if (!m_state.settings.BottomView)
+        return;
+    if (!isVisible() && !m_snapshotting) {
+        applyWindowHints();
+        show();
+    }
+    X11Window::lowerToBottom(this);
+    letEventsRun();
+}
+
+void CalendarFrm::setKeptBelow(bool below)
+{
+    if (below == m_keptBelow)
+        return;
+    m_keptBelow = below;
+    // Only the window manager's state: changing Qt's stays-on-bottom flag
+    // would have Qt make a new native window at the next show.
+    X11Window::setKeepBelow(this, below);
+}
+
+QString CalendarFrm::cellCaption(int cell) const
+{
+    if (cell < 0 || cell >= MonthGrid::CellCount)
+        return {};
+    return m_grid->cell(cell).caption();
+}
+
+void CalendarFrm::disableCalendar()
+{
+    setEnabled(false);
+}
+
+void CalendarFrm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange || isEnabled() || !m_dragger.isPressed())
+        return;
+    // A dialog opened while the button was down: the release will not come
+    // here, so the drag ends now, where the window is.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_dragger.isDragging())
+                endDrag();
+            else
+                m_dragger.finish();
+        },
+        Qt::QueuedConnection);
 }
 
 void CalendarFrm::closeEvent(QCloseEvent *event)

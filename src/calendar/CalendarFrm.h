@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/CalendarControl.h"
+#include "calendar/CalendarGridView.h"
 #include "calendar/DesktopSnapshot.h"
 #include "calendar/StoredImagePanel.h"
 #include "calendar/WindowDragger.h"
@@ -27,7 +28,7 @@ class ScreenCopy;
 // for another draw in the middle of one. Such a request is not run inside the
 // draw: it is remembered and run when the draw has ended, so every draw
 // finishes on a consistent grid and table.
-class CalendarFrm : public QWidget, public CalendarControl
+class CalendarFrm : public QWidget, public CalendarControl, public CalendarGridView
 {
     Q_OBJECT
 
@@ -36,8 +37,8 @@ public:
 
     // Builds the grid, reporting progress 25 to 50. today comes from clock,
     // the desktop copy from screen; both must outlive the window.
-    CalendarFrm(AppState &state, const Clock &clock, const ScreenCopy &screen, const ProgressFn &progress = {},
-                QWidget *parent = nullptr);
+    CalendarFrm(AppState &state, const Clock &clock, const ScreenCopy &screen,
+                const ProgressFn &progress = {}, QWidget *parent = nullptr);
     ~CalendarFrm() override;
 
     // Places the window at the settings Left and Top (units).
@@ -71,11 +72,18 @@ public:
     void UpdateCalendarZOrder() override;
     void disableCalendar() override;
     QWidget *calendarWindow() override { return this; }
+    // The caption of a cell's text label (0 the title, 8 to 49 the days).
+    QString cellCaption(int cell) const override;
 
     // The frame and the line under the title in BoxColor, with CalendarBox on.
     void drawFrame();
-    // The panel's mode outside drawing operations (start-up ends it live).
+    // The panel's mode outside drawing operations (start-up ends it live;
+    // a message over the calendar holds it and puts the mode back after).
     void setPanelLive(bool live) { m_picture->setLive(live); }
+    bool isPanelLive() const { return m_picture->liveMode(); }
+    // Holds the panel (true) until the matching release (false), whatever
+    // its mode; for a message shown over the calendar.
+    void holdPanel(bool held) { held ? m_picture->hold() : m_picture->release(); }
 
     // How often a draw of many entries lets pending events run between them.
     void setEntryEventInterval(int ms) { m_entryEventIntervalMs = ms; }
@@ -85,7 +93,18 @@ Q_SIGNALS:
     // a log-off): everything must be saved now.
     void queryUnload();
 
+    // The mouse on the grid, for the presses and menus of the cells. Each
+    // comes after the window has done its own part (a drag ends before the
+    // release is reported). No move is reported: moves belong to dragging.
+    void cellPressed(int cell, Qt::MouseButton button);  // a text label LB_B
+    void cellReleased(int cell, Qt::MouseButton button); // a text label LB_B
+    void shadowReleased(int cell, Qt::MouseButton button);
+    void backgroundReleased(Qt::MouseButton button);
+    // A left press and release on the background that moved nothing.
+    void backgroundClicked();
+
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Lets pending window events run once.
@@ -121,5 +140,6 @@ private:
     QElapsedTimer m_sinceEvents;
 
     WindowDragger m_dragger;
+    bool m_pressedBackground = false;
     std::optional<StoredImagePanel::HoldScope> m_dragHold;
 };

@@ -46,7 +46,8 @@ void GridCell::placeShadowAt(int leftUnits, int topUnits)
 {
     m_shadowUnits = QPoint(leftUnits, topUnits);
     m_shadow->move(Units::toPixels(leftUnits), Units::toPixels(topUnits));
-    m_text->move(Units::toPixels(leftUnits - ShadowOffsetUnits), Units::toPixels(topUnits - ShadowOffsetUnits));
+    m_text->move(Units::toPixels(leftUnits - ShadowOffsetUnits),
+                 Units::toPixels(topUnits - ShadowOffsetUnits));
 }
 
 QString GridCell::caption() const

@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ScreenCopy.h"
 #include "platform/SingleInstanceLock.h"
+#include "schedule/DateRules.h"
 #include "schedule/ScheduleFile.h"
 #include "settings/SettingsStore.h"
 
@@ -86,10 +87,18 @@ bool KumomadoApp::Main()
         copyScreenUnder(m_calendar, m_calendar->picture());
     }
 
+    m_calendar->drawFrame();
+    const QDate today = m_services.clock->today();
+    m_calendar->DrawCalendarMonth(DateRules::monthText(today.year(), today.month()));
+    m_calendar->placeTitle();
     m_calendar->show();
+    m_calendar->UpdateCalendarZOrder();
+    // The splash goes now; later draws have no progress to show.
+    m_calendar->setProgressCallback({});
     m_splash.reset();
     if (!m_state.settings.Transparency)
         m_menu->show();
+    m_calendar->setPanelLive(true);
     m_state.clearDialogFlags();
 
     m_started = true;
@@ -127,7 +136,10 @@ void KumomadoApp::loadSchedules()
 void KumomadoApp::ensureCalendar()
 {
     if (!m_calendar) {
-        m_calendar = new CalendarFrm(m_state);
+        m_calendar = new CalendarFrm(m_state, *m_services.clock, *m_services.screen, [this](int percent) {
+            if (m_splash)
+                m_splash->setProgress(percent);
+        });
         connect(m_calendar, &CalendarFrm::queryUnload, this, &KumomadoApp::exitFromOutside);
     }
 }

@@ -13,9 +13,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The grid's spacing was made for fonts with half-width digits of one fixed
+// width ("ＭＳ 明朝" and its kin). A name no installed font bears is shown
+// with such a font where there is one, before the general font matching.
+const QStringList FallbackFamilies = {QStringLiteral("Noto Sans Mono CJK JP"),
+                                      QStringLiteral("Noto Sans CJK JP")};
+
 QFont makeFont(const QString &family, int pointSize, bool bold, bool italic)
 {
     QFont font(family);
+    if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive))
+        font.setFamilies(QStringList{family} + FallbackFamilies);
     if (pointSize > 0)
         font.setPointSize(pointSize);
     font.setBold(bold);
@@ -72,7 +80,8 @@ MonthGrid::MonthGrid(QWidget *panel, Settings &settings, const ProgressFn &progr
         }
     }
 
-    const QFont headerFont = makeFont(settings.FontName, settings.FontSize, settings.FontBold, settings.FontItalic);
+    const QFont headerFont =
+        makeFont(settings.FontName, settings.FontSize, settings.FontBold, settings.FontItalic);
     for (int n = 0; n <= 7; ++n)
         m_cells[size_t(n)].setFont(headerFont);
     title.text()->adjustSize();

@@ -55,13 +55,13 @@ void StoredImagePanel::setLive(bool live)
 StoredImagePanel::HoldScope::HoldScope(StoredImagePanel *panel) : m_panel(panel)
 {
     if (m_panel)
-        ++m_panel->m_holds;
+        m_panel->hold();
 }
 
 StoredImagePanel::HoldScope::~HoldScope()
 {
     if (m_panel)
-        --m_panel->m_holds;
+        m_panel->release();
 }
 
 bool StoredImagePanel::eventFilter(QObject *watched, QEvent *event)

@@ -35,11 +35,20 @@ public:
     // The mode as it was last switched: held (false) or live (true). A new
     // panel is held.
     void setLive(bool live);
+    bool liveMode() const { return m_live; }
     // Live, and no drawing operation holds it just now.
     bool isLive() const { return m_live && m_holds == 0; }
 
-    // Holds the panel for the length of a scope, whatever its mode; scopes
+    // Holds the panel, whatever its mode, until the matching release; holds
     // nest, so an operation that calls another stays held throughout.
+    void hold() { ++m_holds; }
+    void release()
+    {
+        if (m_holds > 0)
+            --m_holds;
+    }
+
+    // A hold for the length of a scope.
     class HoldScope
     {
     public:

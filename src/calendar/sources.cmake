@@ -12,4 +12,9 @@ list(APPEND KUMOMADO_GUI_SOURCES
   calendar/ProgramIcon.h calendar/ProgramIcon.cpp
   calendar/StartingFrm.h calendar/StartingFrm.cpp
   calendar/StoredImagePanel.h calendar/StoredImagePanel.cpp
+  calendar/GridCell.h calendar/GridCell.cpp
+  calendar/MonthGrid.h calendar/MonthGrid.cpp
+  calendar/DesktopSnapshot.h calendar/DesktopSnapshot.cpp
+  calendar/WindowDragger.h calendar/WindowDragger.cpp
 )
+list(APPEND KUMOMADO_GUI_SOURCES calendar/AlarmTimer.h calendar/AlarmTimer.cpp)

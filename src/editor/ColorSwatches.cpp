@@ -16,8 +16,8 @@ constexpr int FirstPaletteColor = 9;
 // Block colours of pictures 2 to 8.
 const std::array<QColor, 7> &blockColors()
 {
-    static const std::array<QColor, 7> colors{QColor(0, 0, 255),   QColor(0, 255, 0),   QColor(0, 255, 255),
-                                              QColor(255, 0, 0),   QColor(255, 0, 255), QColor(255, 255, 0),
+    static const std::array<QColor, 7> colors{QColor(0, 0, 255),    QColor(0, 255, 0),   QColor(0, 255, 255),
+                                              QColor(255, 0, 0),    QColor(255, 0, 255), QColor(255, 255, 0),
                                               QColor(255, 255, 255)};
     return colors;
 }

@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
 
+#include <QComboBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -12,7 +13,6 @@
 struct AppState;
 class CalendarControl;
 class MonthListControl;
-class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -86,7 +86,13 @@ private:
     // The check of an alarm box as it loses the focus; false when its value
     // is out of range (the message has been shown and the focus put back).
     bool checkAlarmBox(QComboBox *box);
-    bool alarmBoxHoldsBadValue() const;
+    // Runs a check still owed to a box the focus has left, or checks the box
+    // that holds the focus, before a button or a tab acts. False when the
+    // focus is to stay in a box.
+    bool settleAlarmBoxes();
+    bool runPendingCheck();
+    // The box reports its typed text as chosen from the list just now.
+    void markTyping(QComboBox *box);
     bool boxHasFocus(const QComboBox *box) const;
 
     MessageBox::Answer showMessage(MessageBox::Icon icon, const QString &title, const QString &text);
@@ -100,10 +106,13 @@ private:
 
     EditedDate m_date;
     std::optional<WaitCursor> m_wait;
-    bool m_filling = false;        // the program fills the form: no box checks
+    bool m_filling = false; // the program fills the form: no box checks
     bool m_checkingBox = false;
+    QPointer<QComboBox> m_pendingCheck; // a box the user has left, not yet checked
+    QComboBox *m_typedBox = nullptr;
     bool m_skipNextActivation = false;
-    QPointer<QWindow> m_lastFocusWindow;
+    QPointer<QWindow> m_userWindow; // the window the user was last in, message boxes aside
+    bool m_inMessage = false;       // the focus is in a message box
 
     QTabBar *m_tabStrip = nullptr;
     QWidget *m_tabPage = nullptr;

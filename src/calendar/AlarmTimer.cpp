@@ -1,0 +1,81 @@
+#include "calendar/AlarmTimer.h"
+
+#include "calendar/AppState.h"
+#include "calendar/CalendarControl.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/WaitCursor.h"
+#include "schedule/AlarmRules.h"
+#include "schedule/DateRules.h"
+
+#include <QScopeGuard>
+#include <QTimer>
+#include <QWidget>
+
+AlarmTimer::AlarmTimer(AppState &state, CalendarControl &calendar, MessageBox &messages, const Clock &clock,
+                       QObject *parent)
+    : QObject(parent), m_state(state), m_calendar(calendar), m_messages(messages), m_clock(clock),
+      m_timer(new QTimer(this))
+{
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(IntervalMs);
+    connect(m_timer, &QTimer::timeout, this, &AlarmTimer::tick);
+}
+
+void AlarmTimer::start()
+{
+    m_timer->start();
+}
+
+void AlarmTimer::stop()
+{
+    m_timer->stop();
+}
+
+void AlarmTimer::tick()
+{
+    if (m_ticking)
+        return;
+    m_ticking = true;
+    const auto done = qScopeGuard([this] { m_ticking = false; });
+    ringDueAlarms();
+    noticeDayChange();
+}
+
+void AlarmTimer::ringDueAlarms()
+{
+    ScheduleTable &table = m_state.table;
+    // By index, and the entry looked up afresh after each message: the table
+    // may change while a message is open.
+    for (int i = 0; i < table.walkEnd(); ++i) {
+        const ScheduleEntry entry = table.Schedules.at(i);
+        if (entry.alarm.isEmpty() || entry.dateKey.isEmpty())
+            continue;
+        // Read for each entry: the time moves on while a message is open.
+        if (!AlarmRules::isAlarmDue(entry, m_clock.now()))
+            continue;
+
+        if (m_holdPanel)
+            m_holdPanel(true);
+        // A message box under a disabled calendar (an open dialog) would be
+        // disabled with it; then it stands on its own.
+        QWidget *calendar = m_calendar.calendarWindow();
+        QWidget *parent = calendar && calendar->isEnabled() ? calendar : nullptr;
+        m_messages.show(parent, MessageBox::Icon::Information, AlarmRules::alarmTitle(entry), entry.text);
+        if (m_holdPanel)
+            m_holdPanel(false);
+        if (i < table.walkEnd())
+            table.Schedules[i].alarm.clear();
+    }
+}
+
+void AlarmTimer::noticeDayChange()
+{
+    const QDate today = m_clock.today();
+    if (today.day() == m_state.CurrentDay)
+        return;
+    const WaitCursor wait;
+    m_state.DisplayedMonth = DateRules::monthText(today.year(), today.month());
+    m_calendar.DrawCalendarMonth(m_state.DisplayedMonth);
+    m_state.CurrentDay = today.day();
+}

@@ -1,0 +1,444 @@
+// The calendar window itself: its shape and cells, the font checks, the
+// desktop copy and the panel's held and live modes, dragging, and the
+// enabled state that follows the dialogs.
+#include "CalendarTestSupport.h"
+
+#include "calendar/AppState.h"
+#include "platform/Clock.h"
+#include "platform/SystemColors.h"
+#include "platform/Units.h"
+#include "schedule/DateRules.h"
+#include "settings/Settings.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <memory>
+
+using namespace CalendarTest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void sendMouse(QWidget *target, QEvent::Type type, const QPoint &global, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(target->mapFromGlobal(global)), QPointF(global), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+class TestCalendarWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void windowShape();
+    void cellsLieWhereTheirUnitsSay();
+    void titlePlacement_data();
+    void titlePlacement();
+    void fontChecks_data();
+    void fontChecks();
+    void exposureWhileLive_data();
+    void exposureWhileLive();
+    void drawCopiesTheDesktopUnderTheWindow();
+    void dialogFlagsDisableTheWindow_data();
+    void dialogFlagsDisableTheWindow();
+    void dragging_data();
+    void dragging();
+    void plainMoveOverBackgroundUpdatesWindowOrder();
+    void mouseOnTheGridIsReported_data();
+    void mouseOnTheGridIsReported();
+
+private:
+    CalendarFrm &calendar();
+
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<ManualClock> m_clock;
+    FakeScreen m_screen;
+    std::unique_ptr<CalendarFrm> m_calendar;
+};
+
+void TestCalendarWindow::init()
+{
+    m_state = std::make_unique<AppState>();
+    m_state->settings.Left = 1500;
+    m_state->settings.Top = 750;
+    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2024, 5, 20), QTime(9, 0)));
+    m_screen.readable = false;
+    m_screen.copies.clear();
+}
+
+void TestCalendarWindow::cleanup()
+{
+    m_calendar.reset();
+    m_state.reset();
+}
+
+CalendarFrm &TestCalendarWindow::calendar()
+{
+    if (!m_calendar)
+        m_calendar = std::make_unique<CalendarFrm>(*m_state, *m_clock, m_screen);
+    return *m_calendar;
+}
+
+void TestCalendarWindow::windowShape()
+{
+    CalendarFrm &c = calendar();
+    QCOMPARE(c.size(), QSize(111, 118));
+    QCOMPARE(c.pos(), QPoint(100, 50));
+    QVERIFY(c.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(c.testAttribute(Qt::WA_ShowWithoutActivating));
+    QCOMPARE(c.picture()->objectName(), u"Picture1"_s);
+    QCOMPARE(c.picture()->geometry(), c.rect());
+}
+
+void TestCalendarWindow::cellsLieWhereTheirUnitsSay()
+{
+    m_state->settings.ShadowColor = 0x123456;
+    m_state->settings.YearColor = 0x00ff00;
+    CalendarFrm &c = calendar();
+    for (int r = 0; r <= 6; ++r) {
+        for (int col = 1; col <= 7; ++col) {
+            const int n = 7 * r + col;
+            const int left = 100 + 230 * (col - 1);
+            const int top = 400 + 200 * r;
+            QLabel *shadow = shadowLabel(c, n);
+            QLabel *text = textLabel(c, n);
+            QVERIFY(shadow && text);
+            QCOMPARE(shadow->pos(), QPoint(Units::toPixels(left), Units::toPixels(top)));
+            QCOMPARE(text->pos(), QPoint(Units::toPixels(left - 16), Units::toPixels(top - 16)));
+            QCOMPARE(text->property("index").toInt(), n);
+            QCOMPARE(shadow->palette().color(QPalette::WindowText), SystemColors::toQColor(0x123456));
+            // The text label lies over its shadow.
+            const QObjectList &stack = c.picture()->children();
+            QVERIFY(stack.indexOf(text) > stack.indexOf(shadow));
+            QVERIFY(text->isVisibleTo(&c) && shadow->isVisibleTo(&c));
+        }
+    }
+    for (int n = 1; n <= 7; ++n)
+        QCOMPARE(textLabel(c, n)->text(), DateRules::weekdayCharacter(n));
+    QCOMPARE(textLabel(c, 0)->palette().color(QPalette::WindowText), SystemColors::toQColor(0x00ff00));
+}
+
+void TestCalendarWindow::titlePlacement_data()
+{
+    QTest::addColumn<bool>("monthIcon");
+    QTest::addColumn<int>("left");
+    QTest::newRow("beside the month pictures") << true << 150;
+    QTest::newRow("without the month pictures") << false << 400;
+}
+
+void TestCalendarWindow::titlePlacement()
+{
+    QFETCH(bool, monthIcon);
+    QFETCH(int, left);
+
+    CalendarFrm &c = calendar();
+    auto *image1 = new QWidget(c.picture());
+    image1->setObjectName(u"Image1"_s);
+    auto *image2 = new QWidget(c.picture());
+    image2->setObjectName(u"Image2"_s);
+    m_state->settings.MonthIcon = monthIcon;
+    c.placeTitle();
+
+    QCOMPARE(shadowLabel(c, 0)->pos(), QPoint(Units::toPixels(left), Units::toPixels(50)));
+    QCOMPARE(textLabel(c, 0)->pos(), QPoint(Units::toPixels(left - 16), Units::toPixels(50 - 16)));
+    QCOMPARE(image1->isVisibleTo(&c), monthIcon);
+    QCOMPARE(image2->isVisibleTo(&c), monthIcon);
+}
+
+void TestCalendarWindow::fontChecks_data()
+{
+    QTest::addColumn<QString>("fontName");
+    QTest::addColumn<QString>("dayFontName");
+    QTest::addColumn<QString>("fontAfter");
+    QTest::addColumn<QString>("dayFontAfter");
+
+    const QString installed = QFontDatabase::families().value(0);
+    QTest::newRow("installed names") << installed << installed << installed << installed;
+    QTest::newRow("names shown by another font are kept")
+        << u"メイリオ"_s << DefaultFontName << u"メイリオ"_s << DefaultFontName;
+    QTest::newRow("blank title font: only it falls back")
+        << QString() << u"メイリオ"_s << DefaultFontName << u"メイリオ"_s;
+    QTest::newRow("blank day font: only it falls back")
+        << u"メイリオ"_s << u"  "_s << u"メイリオ"_s << DefaultFontName;
+}
+
+void TestCalendarWindow::fontChecks()
+{
+    QFETCH(QString, fontName);
+    QFETCH(QString, dayFontName);
+    QFETCH(QString, fontAfter);
+    QFETCH(QString, dayFontAfter);
+
+    Settings &s = m_state->settings;
+    s.FontName = fontName;
+    s.DayFontName = dayFontName;
+    s.FontSize = 11;
+    s.FontItalic = true;
+    s.FontBold = false;
+    s.DayFontSize = 13;
+    s.DayFontBold = true;
+    s.DayFontItalic = false;
+    CalendarFrm &c = calendar();
+
+    QCOMPARE(s.FontName, fontAfter);
+    QCOMPARE(s.DayFontName, dayFontAfter);
+    for (int n : {0, 1, 7}) {
+        const QFont font = textLabel(c, n)->font();
+        QCOMPARE(font.family(), fontAfter);
+        QCOMPARE(font.pointSize(), 11);
+        QVERIFY(font.italic() && !font.bold());
+        QCOMPARE(shadowLabel(c, n)->font(), font);
+    }
+    for (int n : {8, 30, 49}) {
+        const QFont font = textLabel(c, n)->font();
+        QCOMPARE(font.family(), dayFontAfter);
+        QCOMPARE(font.pointSize(), 13);
+        QVERIFY(font.bold() && !font.italic());
+        QCOMPARE(shadowLabel(c, n)->font(), font);
+    }
+}
+
+void TestCalendarWindow::exposureWhileLive_data()
+{
+    QTest::addColumn<bool>("transparency");
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<bool>("message"); // a message holds the panel meanwhile
+    QTest::addColumn<bool>("refreshed");
+
+    QTest::newRow("transparent and live: a fresh copy") << true << true << false << true;
+    QTest::newRow("transparent but held: the stored image") << true << false << false << false;
+    QTest::newRow("live, but a message holds it") << true << true << true << false;
+    QTest::newRow("live without transparency: nothing") << false << true << false << false;
+}
+
+void TestCalendarWindow::exposureWhileLive()
+{
+    QFETCH(bool, transparency);
+    QFETCH(bool, live);
+    QFETCH(bool, message);
+    QFETCH(bool, refreshed);
+
+    m_state->settings.Transparency = transparency;
+    m_state->settings.CursorColor = SystemColors::fromQColor(QColor(1, 2, 3));
+    m_screen.readable = true;
+    CalendarFrm &c = calendar();
+    c.DrawCalendarMonth(u"2024/5/01"_s);
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    QTest::qWait(20);
+    c.setPanelLive(live);
+    // The desktop under it has changed meanwhile.
+    c.move(c.pos() + QPoint(7, 3));
+    m_screen.copies.clear();
+
+    // Covered and uncovered again: the window system asks for a repaint.
+    if (message)
+        c.holdPanel(true);
+    c.hide();
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    QTest::qWait(50);
+    if (message) {
+        c.holdPanel(false);
+        QVERIFY(c.isPanelLive());
+    }
+
+    QCOMPARE(!m_screen.copies.isEmpty(), refreshed);
+    QVERIFY(c.isVisible());
+    if (refreshed) {
+        QCOMPARE(m_screen.copies.last(), c.geometry());
+        const QImage image = c.picture()->image().toImage();
+        const QPoint background(3, 40);
+        QCOMPARE(image.pixelColor(background), FakeScreen::colourAt(c.x() + 3, c.y() + 40));
+        // Today's mark is drawn again on the fresh copy.
+        QCOMPARE(image.pixelColor(Units::toPixels(330 + 50), Units::toPixels(1200 + 100)), QColor(1, 2, 3));
+        // Its own hiding and showing must not start another copy.
+        const qsizetype copies = m_screen.copies.size();
+        QTest::qWait(200);
+        QCOMPARE(m_screen.copies.size(), copies);
+    }
+}
+
+void TestCalendarWindow::drawCopiesTheDesktopUnderTheWindow()
+{
+    m_state->settings.Transparency = true;
+    m_state->settings.CalendarBox = true;
+    m_state->settings.BoxColor = SystemColors::fromQColor(QColor(9, 9, 9));
+    m_screen.readable = true;
+    CalendarFrm &c = calendar();
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    m_screen.copies.clear();
+
+    c.DrawCalendarMonth(u"2024/6/01"_s);
+    QVERIFY(!m_screen.copies.isEmpty());
+    QCOMPARE(m_screen.copies.last(), c.geometry());
+    QVERIFY(c.isVisible());
+    const QImage image = c.picture()->image().toImage();
+    QCOMPARE(image.pixelColor(3, 40), FakeScreen::colourAt(c.x() + 3, c.y() + 40));
+    QCOMPARE(image.pixelColor(55, 20), QColor(9, 9, 9));
+
+    // A screen that cannot be read leaves the plain background.
+    m_screen.readable = false;
+    c.DrawCalendarMonth(u"2024/6/01"_s);
+    QCOMPARE(c.picture()->image().toImage().pixelColor(3, 40),
+             SystemColors::toQColor(m_state->settings.CalendarBackColor));
+}
+
+void TestCalendarWindow::dialogFlagsDisableTheWindow_data()
+{
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<bool>("enabled");
+    for (const char *flag : {"AboutOpen", "EditorOpen", "JumpOpen", "ListOpen", "OptionsOpen"})
+        QTest::newRow(flag) << QString::fromLatin1(flag) << false;
+    QTest::newRow("none open") << QString() << true;
+}
+
+void TestCalendarWindow::dialogFlagsDisableTheWindow()
+{
+    QFETCH(QString, flag);
+    QFETCH(bool, enabled);
+
+    CalendarFrm &c = calendar();
+    c.disableCalendar();
+    QVERIFY(!c.isEnabled());
+    AppState &s = *m_state;
+    s.AboutOpen = flag == u"AboutOpen"_s;
+    s.EditorOpen = flag == u"EditorOpen"_s;
+    s.JumpOpen = flag == u"JumpOpen"_s;
+    s.ListOpen = flag == u"ListOpen"_s;
+    s.OptionsOpen = flag == u"OptionsOpen"_s;
+    c.UpdateCalendarZOrder();
+    QCOMPARE(c.isEnabled(), enabled);
+    s.clearDialogFlags();
+    c.UpdateCalendarZOrder();
+    QVERIFY(c.isEnabled());
+}
+
+void TestCalendarWindow::dragging_data()
+{
+    QTest::addColumn<QString>("source"); // objectName of the pressed widget
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("dialogOpen");
+    QTest::addColumn<bool>("moves");
+
+    // May 2024: cells 8 to 10 are empty, cell 11 is the 1st, cell 30 the 20th.
+    const int left = Qt::LeftButton;
+    QTest::newRow("the header") << u"LB_B_1"_s << left << false << true;
+    QTest::newRow("an empty cell") << u"LB_B_9"_s << left << false << true;
+    QTest::newRow("the background") << u"Picture1"_s << left << false << true;
+    QTest::newRow("a shadow") << u"LB_A_30"_s << left << false << true;
+    QTest::newRow("a day number") << u"LB_B_30"_s << left << false << false;
+    QTest::newRow("the title") << u"LB_B_0"_s << left << false << false;
+    QTest::newRow("the right button") << u"Picture1"_s << int(Qt::RightButton) << false << false;
+    QTest::newRow("while a dialog is open") << u"LB_B_1"_s << left << true << false;
+}
+
+void TestCalendarWindow::dragging()
+{
+    QFETCH(QString, source);
+    QFETCH(int, button);
+    QFETCH(bool, dialogOpen);
+    QFETCH(bool, moves);
+
+    CalendarFrm &c = calendar();
+    c.DrawCalendarMonth(u"2024/5/01"_s);
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    m_state->EditorOpen = dialogOpen;
+    c.UpdateCalendarZOrder();
+
+    QWidget *pressed = source == u"Picture1"_s ? c.picture() : c.findChild<QWidget *>(source);
+    QVERIFY(pressed);
+    const QPoint start = c.pos();
+    const QPoint from = pressed->mapToGlobal(QPoint(1, 1));
+    const auto b = Qt::MouseButton(button);
+    sendMouse(pressed, QEvent::MouseButtonPress, from, b, b);
+    sendMouse(pressed, QEvent::MouseMove, from + QPoint(10, 4), Qt::NoButton, b);
+    sendMouse(pressed, QEvent::MouseMove, from + QPoint(30, 20), Qt::NoButton, b);
+    sendMouse(pressed, QEvent::MouseButtonRelease, from + QPoint(30, 20), b, Qt::NoButton);
+
+    const QPoint expected = moves ? start + QPoint(30, 20) : start;
+    QCOMPARE(c.pos(), expected);
+    QCOMPARE(m_state->settings.Left, moves ? Units::toUnits(expected.x()) : 1500);
+    QCOMPARE(m_state->settings.Top, moves ? Units::toUnits(expected.y()) : 750);
+}
+
+void TestCalendarWindow::plainMoveOverBackgroundUpdatesWindowOrder()
+{
+    CalendarFrm &c = calendar();
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    const QPoint over = c.picture()->mapToGlobal(QPoint(50, 10));
+
+    // The order is brought up to date on every move, which the enabled
+    // state shows.
+    m_state->ListOpen = true;
+    sendMouse(c.picture(), QEvent::MouseMove, over, Qt::NoButton, Qt::NoButton);
+    QVERIFY(!c.isEnabled());
+    QCOMPARE(c.pos(), QPoint(100, 50));
+}
+
+void TestCalendarWindow::mouseOnTheGridIsReported_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QPoint>("moveBy");
+    QTest::addColumn<QStringList>("reported");
+
+    const int left = Qt::LeftButton;
+    const int right = Qt::RightButton;
+    QTest::newRow("click on a day") << u"LB_B_30"_s << left << QPoint()
+                                    << QStringList{u"press 30 1"_s, u"release 30 1"_s};
+    QTest::newRow("right click on a shadow")
+        << u"LB_A_30"_s << right << QPoint() << QStringList{u"shadow 30 2"_s};
+    QTest::newRow("click on the background")
+        << u"Picture1"_s << left << QPoint() << QStringList{u"background 1"_s, u"click"_s};
+    QTest::newRow("drag from the background: no click")
+        << u"Picture1"_s << left << QPoint(20, 5) << QStringList{u"background 1"_s};
+}
+
+void TestCalendarWindow::mouseOnTheGridIsReported()
+{
+    QFETCH(QString, source);
+    QFETCH(int, button);
+    QFETCH(QPoint, moveBy);
+    QFETCH(QStringList, reported);
+
+    CalendarFrm &c = calendar();
+    c.DrawCalendarMonth(u"2024/5/01"_s);
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    QStringList seen;
+    connect(&c, &CalendarFrm::cellPressed, this,
+            [&](int n, Qt::MouseButton b) { seen << u"press %1 %2"_s.arg(n).arg(int(b)); });
+    connect(&c, &CalendarFrm::cellReleased, this,
+            [&](int n, Qt::MouseButton b) { seen << u"release %1 %2"_s.arg(n).arg(int(b)); });
+    connect(&c, &CalendarFrm::shadowReleased, this,
+            [&](int n, Qt::MouseButton b) { seen << u"shadow %1 %2"_s.arg(n).arg(int(b)); });
+    connect(&c, &CalendarFrm::backgroundReleased, this,
+            [&](Qt::MouseButton b) { seen << u"background %1"_s.arg(int(b)); });
+    connect(&c, &CalendarFrm::backgroundClicked, this, [&] { seen << u"click"_s; });
+
+    QWidget *pressed = source == u"Picture1"_s ? c.picture() : c.findChild<QWidget *>(source);
+    QVERIFY(pressed);
+    const QPoint from = pressed->mapToGlobal(QPoint(1, 1));
+    const auto b = Qt::MouseButton(button);
+    sendMouse(pressed, QEvent::MouseButtonPress, from, b, b);
+    if (!moveBy.isNull())
+        sendMouse(pressed, QEvent::MouseMove, from + moveBy, Qt::NoButton, b);
+    sendMouse(pressed, QEvent::MouseButtonRelease, from + moveBy, b, Qt::NoButton);
+    QCOMPARE(seen, reported);
+}
+
+QTEST_MAIN(TestCalendarWindow)
+#include "tst_calendar_window.moc"

@@ -1,0 +1,138 @@
+// A small X client for the calendar's system tests: it reads the screen,
+// and it puts known pixels under the calendar and windows over it.
+//
+//   calendar_desktop_helper grab X Y W H FILE.png
+//       saves what the screen shows in the rectangle and exits.
+//   calendar_desktop_helper pattern X Y W H
+//       shows a borderless window whose every pixel is a function of its
+//       screen position (desktopPatternColor), prints "ready <window id>" and then
+//       follows commands on standard input, one a line, answering "ok":
+//         shift            draw the pattern again with other colours
+//         cover X Y W H    show a plain window over that rectangle
+//         uncover          take that window away
+//         raise            raise the pattern window
+//         quit
+#include "DesktopPattern.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+class PatternWindow : public QWidget
+{
+public:
+    PatternWindow() : QWidget(nullptr, Qt::FramelessWindowHint) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    void shift()
+    {
+        m_shift += 101;
+        repaint();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QImage image(size(), QImage::Format_RGB32);
+        for (int y = 0; y < height(); ++y)
+            for (int x = 0; x < width(); ++x)
+                image.setPixelColor(x, y, desktopPatternColor(this->x() + x, this->y() + y, m_shift));
+        QPainter(this).drawImage(0, 0, image);
+    }
+
+private:
+    int m_shift = 0;
+};
+
+void say(const QByteArray &line)
+{
+    std::fputs(line.constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+bool waitExposed(QWidget *w)
+{
+    for (int i = 0; i < 200 && !(w->windowHandle() && w->windowHandle()->isExposed()); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        usleep(10000);
+    }
+    QApplication::processEvents();
+    return w->windowHandle() && w->windowHandle()->isExposed();
+}
+
+QRect rectFrom(const QStringList &args, int first)
+{
+    return QRect(args.value(first).toInt(), args.value(first + 1).toInt(), args.value(first + 2).toInt(),
+                 args.value(first + 3).toInt());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString mode = args.value(1);
+
+    if (mode == QLatin1String("grab")) {
+        const QRect area = rectFrom(args, 2);
+        const QPixmap shot =
+            QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        return shot.save(args.value(6), "PNG") ? 0 : 1;
+    }
+    if (mode != QLatin1String("pattern"))
+        return 2;
+
+    PatternWindow pattern;
+    pattern.setGeometry(rectFrom(args, 2));
+    pattern.show();
+    waitExposed(&pattern);
+    QWidget cover(nullptr, Qt::FramelessWindowHint);
+    QPalette palette = cover.palette();
+    palette.setColor(QPalette::Window, QColor(20, 200, 40));
+    cover.setPalette(palette);
+    cover.setAutoFillBackground(true);
+    say("ready " + QByteArray::number(qulonglong(pattern.winId())));
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[256];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer - 1);
+        if (n <= 0) {
+            app.quit();
+            return;
+        }
+        buffer[n] = 0;
+        for (const QString &line : QString::fromLatin1(buffer).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const QString command = words.value(0);
+            if (command == QLatin1String("shift")) {
+                pattern.shift();
+            } else if (command == QLatin1String("cover")) {
+                cover.setGeometry(rectFrom(words, 1));
+                cover.show();
+                waitExposed(&cover);
+            } else if (command == QLatin1String("uncover")) {
+                cover.hide();
+            } else if (command == QLatin1String("raise")) {
+                pattern.raise();
+            } else if (command == QLatin1String("quit")) {
+                app.quit();
+                return;
+            }
+            QApplication::processEvents();
+            say("ok");
+        }
+    });
+    return app.exec();
+}

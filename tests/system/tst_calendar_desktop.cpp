@@ -1,0 +1,312 @@
+// The calendar on a real desktop (Xvfb and openbox): its place and window
+// hints, the copy of what lies under it, dragging it, and keeping it below.
+#include "DesktopPattern.h"
+#include "support/KumomadoProcess.h"
+
+#include <QDate>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QSize CalendarSize(111, 118);
+
+// The desktop helper's pattern window and the commands it follows.
+class DesktopHelper
+{
+public:
+    explicit DesktopHelper(const XSession &session) : m_session(session) {}
+    ~DesktopHelper()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.write("quit\n");
+            if (!m_process.waitForFinished(3000)) {
+                m_process.kill();
+                m_process.waitForFinished(3000);
+            }
+        }
+    }
+
+    // Shows the pattern over rect; the id of its window, or empty.
+    QString showPattern(const QRect &rect)
+    {
+        m_process.setProcessEnvironment(m_session.environment());
+        m_process.start(QStringLiteral(DESKTOP_HELPER),
+                        {u"pattern"_s, QString::number(rect.x()), QString::number(rect.y()),
+                         QString::number(rect.width()), QString::number(rect.height())});
+        const QString line = readLine();
+        return line.startsWith(u"ready "_s) ? line.mid(6) : QString();
+    }
+
+    bool command(const QString &line)
+    {
+        m_process.write(line.toLatin1() + '\n');
+        return readLine() == u"ok"_s;
+    }
+
+    // What the screen shows in rect.
+    static QImage grab(const XSession &session, const QRect &rect)
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"grab.png"_s);
+        int code = -1;
+        session.run(QStringLiteral(DESKTOP_HELPER),
+                    {u"grab"_s, QString::number(rect.x()), QString::number(rect.y()),
+                     QString::number(rect.width()), QString::number(rect.height()), file},
+                    10000, &code);
+        return code == 0 ? QImage(file).convertToFormat(QImage::Format_RGB32) : QImage();
+    }
+
+private:
+    QString readLine()
+    {
+        for (int i = 0; i < 100 && !m_process.canReadLine(); ++i)
+            m_process.waitForReadyRead(100);
+        return QString::fromLatin1(m_process.readLine()).trimmed();
+    }
+
+    const XSession &m_session;
+    QProcess m_process;
+};
+
+// The share of the calendar's pixels that show the pattern as it lies at
+// their place on the screen. The labels cover the rest.
+double patternShare(const QImage &shot, const QPoint &origin, int shift)
+{
+    if (shot.isNull())
+        return 0;
+    int same = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            same += shot.pixelColor(x, y) == desktopPatternColor(origin.x() + x, origin.y() + y, shift);
+    return double(same) / (shot.width() * shot.height());
+}
+
+void drag(const XSession &session, const QPoint &from, const QPoint &by)
+{
+    const auto at = [](const QPoint &p) {
+        return QStringList{QString::number(p.x()), QString::number(p.y())};
+    };
+    QStringList args = QStringList{u"mousemove"_s} + at(from) + QStringList{u"mousedown"_s, u"1"_s};
+    for (int step = 1; step <= 4; ++step)
+        args += QStringList{u"mousemove"_s} + at(from + by * step / 4) + QStringList{u"sleep"_s, u"0.05"_s};
+    args += QStringList{u"mouseup"_s, u"1"_s};
+    session.run(u"xdotool"_s, args);
+}
+
+bool staysMapped(const XSession &session, const QString &window, int forMs)
+{
+    for (int waited = 0; waited < forMs; waited += 50) {
+        if (!session.run(u"xwininfo"_s, {u"-id"_s, window}).contains(u"IsViewable"_s))
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+QString activeWindow(const XSession &session)
+{
+    return session.run(u"xdotool"_s, {u"getactivewindow"_s}).trimmed();
+}
+
+} // namespace
+
+class TestCalendarDesktop : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void placedWithoutDecorationsOrTaskbarEntry();
+    void transparencyShowsWhatLiesUnder_data();
+    void transparencyShowsWhatLiesUnder();
+    void dragging_data();
+    void dragging();
+    void bottomViewKeepsItBelow();
+};
+
+void TestCalendarDesktop::placedWithoutDecorationsOrTaskbarEntry()
+{
+    XSession session;
+    QVERIFY2(session.isReady(), qPrintable(session.error()));
+    KumomadoHome home;
+    // A holiday on this month's first Sunday (its Monday a substitute
+    // holiday) and an entry on the 10th, for the picture.
+    const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    const QDate sunday = first.addDays((7 - first.dayOfWeek()) % 7);
+    QVERIFY(home.writeScheduleFile(
+        u"\"9999/%1/%2\",\"祝日\",12,\"\"\r\n\"%3/%1/10\",\"会議\",9,\"\"\r\n"_s.arg(first.month())
+            .arg(sunday.day())
+            .arg(first.year())
+            .toUtf8()));
+    QVERIFY(home.writeSettings(u"[General]\nLeft=1500\nTop=750\nShowTitle=False\nCalendarBox=True\n"_s));
+
+    KumomadoProcess program(session, home);
+    QVERIFY(program.start());
+    const QString window = program.waitForWindow(CalendarSize);
+    QVERIFY2(!window.isEmpty(), "the calendar window did not appear");
+    QCOMPARE(session.geometry(window), QRect(QPoint(100, 50), CalendarSize));
+
+    const QString states = session.property(window, u"_NET_WM_STATE"_s);
+    QVERIFY2(states.contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s), qPrintable(states));
+    QVERIFY2(states.contains(u"_NET_WM_STATE_SKIP_PAGER"_s), qPrintable(states));
+    // The window manager added no border or caption around it.
+    QCOMPARE(session.property(window, u"_NET_FRAME_EXTENTS"_s),
+             u"_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0"_s);
+
+    QTest::qWait(300);
+    const QImage shot = DesktopHelper::grab(session, session.geometry(window));
+    QVERIFY(!shot.isNull());
+    QVERIFY(shot.save(QStringLiteral(SCREENSHOT_PATH)));
+    QVERIFY(program.endWith(SIGTERM));
+}
+
+void TestCalendarDesktop::transparencyShowsWhatLiesUnder_data()
+{
+    QTest::addColumn<bool>("transparency");
+    QTest::newRow("transparent") << true;
+    QTest::newRow("opaque") << false;
+}
+
+void TestCalendarDesktop::transparencyShowsWhatLiesUnder()
+{
+    QFETCH(bool, transparency);
+
+    XSession session;
+    QVERIFY2(session.isReady(), qPrintable(session.error()));
+    DesktopHelper desktop(session);
+    const QString pattern = desktop.showPattern(QRect(40, 20, 400, 300));
+    QVERIFY2(!pattern.isEmpty(), "the pattern window did not appear");
+
+    KumomadoHome home;
+    QVERIFY(home.writeScheduleFile(QByteArray()));
+    QVERIFY(home.writeSettings(u"[General]\nLeft=1500\nTop=750\nShowTitle=False\nTransparency=%1\n"_s.arg(
+        transparency ? u"True"_s : u"False"_s)));
+    KumomadoProcess program(session, home);
+    QVERIFY(program.start());
+    const QString window = program.waitForWindow(CalendarSize);
+    QVERIFY(!window.isEmpty());
+    QTest::qWait(500);
+
+    const QRect place = session.geometry(window);
+    const double share = patternShare(DesktopHelper::grab(session, place), place.topLeft(), 0);
+    if (!transparency) {
+        QVERIFY2(share < 0.05, qPrintable(QString::number(share)));
+        QVERIFY(program.endWith(SIGTERM));
+        return;
+    }
+    QVERIFY2(share > 0.6, qPrintable(QString::number(share)));
+
+    // The desktop changes under it; covering and uncovering the calendar
+    // makes it copy the desktop again, without taking the focus.
+    const QString focused = activeWindow(session);
+    QVERIFY(desktop.command(u"shift"_s));
+    QVERIFY(
+        desktop.command(u"cover %1 %2 %3 %4"_s.arg(place.x() - 10).arg(place.y() - 10).arg(150).arg(150)));
+    QTest::qWait(200);
+    QVERIFY(desktop.command(u"uncover"_s));
+    QTRY_VERIFY2_WITH_TIMEOUT(patternShare(DesktopHelper::grab(session, place), place.topLeft(), 101) > 0.6,
+                              "no fresh copy after the calendar was uncovered", 5000);
+    QVERIFY2(staysMapped(session, window, 1000), "the calendar keeps copying itself");
+    QVERIFY2(patternShare(DesktopHelper::grab(session, place), place.topLeft(), 101) > 0.6, "copied itself");
+    QCOMPARE(activeWindow(session), focused);
+    QVERIFY(session.property(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s));
+
+    // After a drag the copy is of the new place.
+    drag(session, place.topLeft() + QPoint(12, 35), QPoint(60, 40));
+    QTRY_COMPARE_WITH_TIMEOUT(session.geometry(window).topLeft(), place.topLeft() + QPoint(60, 40), 5000);
+    const QRect moved = session.geometry(window);
+    QTRY_VERIFY2_WITH_TIMEOUT(patternShare(DesktopHelper::grab(session, moved), moved.topLeft(), 101) > 0.6,
+                              "no fresh copy after the drag", 5000);
+    QVERIFY(program.endWith(SIGTERM));
+}
+
+void TestCalendarDesktop::dragging_data()
+{
+    QTest::addColumn<QPoint>("pressAt"); // within the window
+    QTest::addColumn<bool>("moves");
+
+    // "日" of the header, and the number of cell 17 (row 2 always has days).
+    QTest::newRow("from the header") << QPoint(12, 35) << true;
+    QTest::newRow("from a day number") << QPoint(39, 61) << false;
+}
+
+void TestCalendarDesktop::dragging()
+{
+    QFETCH(QPoint, pressAt);
+    QFETCH(bool, moves);
+
+    XSession session;
+    QVERIFY2(session.isReady(), qPrintable(session.error()));
+    KumomadoHome home;
+    QVERIFY(home.writeScheduleFile(QByteArray()));
+    QVERIFY(home.writeSettings(u"[General]\nLeft=1500\nTop=750\nShowTitle=False\n"_s));
+    KumomadoProcess program(session, home);
+    QVERIFY(program.start());
+    const QString window = program.waitForWindow(CalendarSize);
+    QVERIFY(!window.isEmpty());
+    QTest::qWait(300);
+
+    drag(session, QPoint(100, 50) + pressAt, QPoint(200, 100));
+    const QPoint expected = moves ? QPoint(300, 150) : QPoint(100, 50);
+    if (moves)
+        QTRY_COMPARE_WITH_TIMEOUT(session.geometry(window).topLeft(), expected, 5000);
+    QTest::qWait(300);
+    QCOMPARE(session.geometry(window).topLeft(), expected);
+    QVERIFY(program.endWith(SIGTERM));
+
+    const QMap<QString, QString> saved = home.readSettings();
+    QCOMPARE(saved.value(u"Left"_s), QString::number(expected.x() * 15));
+    QCOMPARE(saved.value(u"Top"_s), QString::number(expected.y() * 15));
+
+    // The next start puts it there.
+    KumomadoProcess next(session, home);
+    QVERIFY(next.start());
+    const QString again = next.waitForWindow(CalendarSize);
+    QVERIFY(!again.isEmpty());
+    QCOMPARE(session.geometry(again).topLeft(), expected);
+    QVERIFY(next.endWith(SIGTERM));
+}
+
+void TestCalendarDesktop::bottomViewKeepsItBelow()
+{
+    XSession session;
+    QVERIFY2(session.isReady(), qPrintable(session.error()));
+    DesktopHelper desktop(session);
+    const QString other = desktop.showPattern(QRect(400, 300, 200, 200));
+    QVERIFY(!other.isEmpty());
+
+    KumomadoHome home;
+    QVERIFY(home.writeScheduleFile(QByteArray()));
+    QVERIFY(home.writeSettings(u"[General]\nLeft=1500\nTop=750\nShowTitle=False\nBottomView=True\n"
+                               u"Transparency=True\n"_s));
+    KumomadoProcess program(session, home);
+    QVERIFY(program.start());
+    const QString window = program.waitForWindow(CalendarSize);
+    QVERIFY(!window.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(session.stackingOrder().value(0), window, 5000);
+    QVERIFY(session.property(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_BELOW"_s));
+
+    // Raised by another program, and another window raised: still below.
+    session.run(u"xdotool"_s, {u"windowraise"_s, window});
+    QVERIFY(desktop.command(u"raise"_s));
+    QTest::qWait(300);
+    QCOMPARE(session.stackingOrder().value(0), window);
+
+    // A fresh desktop copy hides and shows it: it comes back below.
+    QVERIFY(desktop.command(u"cover 90 40 150 150"_s));
+    QTest::qWait(200);
+    QVERIFY(desktop.command(u"uncover"_s));
+    QTest::qWait(800);
+    QVERIFY(staysMapped(session, window, 300));
+    QCOMPARE(session.stackingOrder().value(0), window);
+    QVERIFY(session.property(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_BELOW"_s));
+    QVERIFY(program.endWith(SIGTERM));
+}
+
+QTEST_GUILESS_MAIN(TestCalendarDesktop)
+#include "tst_calendar_desktop.moc"
