@@ -10,7 +10,6 @@
 
 #include <QScopeGuard>
 #include <QTimer>
-#include <QWidget>
 
 AlarmTimer::AlarmTimer(AppState &state, CalendarControl &calendar, MessageBox &messages, const Clock &clock,
                        QObject *parent)
@@ -57,11 +56,9 @@ void AlarmTimer::ringDueAlarms()
 
         if (m_holdPanel)
             m_holdPanel(true);
-        // A message box under a disabled calendar (an open dialog) would be
-        // disabled with it; then it stands on its own.
-        QWidget *calendar = m_calendar.calendarWindow();
-        QWidget *parent = calendar && calendar->isEnabled() ? calendar : nullptr;
-        m_messages.show(parent, MessageBox::Icon::Information, AlarmRules::alarmTitle(entry), entry.text);
+        // On its own rather than over the calendar: a window manager may keep
+        // a box that belongs to a window at the bottom down there with it.
+        m_messages.show(nullptr, MessageBox::Icon::Information, AlarmRules::alarmTitle(entry), entry.text);
         if (m_holdPanel)
             m_holdPanel(false);
         if (i < table.walkEnd())

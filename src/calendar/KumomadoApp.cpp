@@ -1,10 +1,14 @@
 #include "calendar/KumomadoApp.h"
 
+#include "calendar/AlarmTimer.h"
+#include "calendar/CalendarCommands.h"
 #include "calendar/CalendarFrm.h"
 #include "calendar/CalendarMenuFrm.h"
+#include "calendar/CalendarMouse.h"
 #include "calendar/ExitSignalWatcher.h"
 #include "calendar/StartingFrm.h"
 #include "calendar/StoredImagePanel.h"
+#include "editor/ScheduleEditor.h"
 #include "platform/Clock.h"
 #include "platform/FontCatalog.h"
 #include "platform/MessageBox.h"
@@ -43,6 +47,10 @@ KumomadoApp::KumomadoApp(const AppServices &services, QObject *parent)
 
 KumomadoApp::~KumomadoApp()
 {
+    m_alarms.reset();
+    m_editor.reset();
+    m_mouse.reset();
+    m_commands.reset();
     delete m_calendar;
 }
 
@@ -78,8 +86,6 @@ bool KumomadoApp::Main()
     m_state.CurrentDay = m_services.clock->today().day();
     ensureCalendar();
 
-    m_menu = std::make_unique<CalendarMenuFrm>();
-    connect(m_menu->action("MNU_X"), &QAction::triggered, this, &KumomadoApp::exitFromMenu);
     if (m_state.settings.Transparency) {
         // The tray icon first, so that the copy under the calendar is of the
         // desktop as it will stay.
@@ -141,6 +147,25 @@ void KumomadoApp::ensureCalendar()
                 m_splash->setProgress(percent);
         });
         connect(m_calendar, &CalendarFrm::queryUnload, this, &KumomadoApp::exitFromOutside);
+
+        // The menu window is loaded with the calendar; its tray icon is
+        // added later in the start-up.
+        m_menu = std::make_unique<CalendarMenuFrm>();
+        connect(m_menu->action("MNU_X"), &QAction::triggered, this, &KumomadoApp::exitFromMenu);
+        m_commands = std::make_unique<CalendarCommands>(m_state, *m_menu, *m_calendar, *m_calendar,
+                                                        *m_services.messages);
+        m_mouse = std::make_unique<CalendarMouse>(m_state, *m_calendar, *m_commands);
+
+        m_editor = std::make_unique<ScheduleEditor>(m_state, *m_calendar, *m_services.messages);
+        m_commands->openScheduleEditor = [this](int year, int month, int day) {
+            m_editor->OpenScheduleEditor(year, month, day);
+        };
+
+        // Timer1 runs from the calendar's load, through the rest of the
+        // start-up, to the end.
+        m_alarms = std::make_unique<AlarmTimer>(m_state, *m_calendar, *m_services.messages, *m_services.clock);
+        m_alarms->setPanelHold([this](bool held) { m_calendar->holdPanel(held); });
+        m_alarms->start();
     }
 }
 

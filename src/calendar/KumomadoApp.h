@@ -7,11 +7,15 @@
 
 #include <memory>
 
+class AlarmTimer;
+class CalendarCommands;
 class CalendarFrm;
 class CalendarMenuFrm;
+class CalendarMouse;
 class Clock;
 class ExitSignalWatcher;
 class MessageBox;
+class ScheduleEditor;
 class ScreenCopy;
 class SingleInstanceLock;
 class StartingFrm;
@@ -53,6 +57,8 @@ public:
     AppState &state() { return m_state; }
     CalendarFrm *calendar() const { return m_calendar; }
     CalendarMenuFrm *menuWindow() const { return m_menu.get(); }
+    CalendarCommands *commands() const { return m_commands.get(); }
+    ScheduleEditor *editor() const { return m_editor.get(); }
     bool hasSaved() const { return m_saved; }
 
 Q_SIGNALS:
@@ -72,6 +78,10 @@ private:
     std::unique_ptr<StartingFrm> m_splash;
     CalendarFrm *m_calendar = nullptr;
     std::unique_ptr<CalendarMenuFrm> m_menu;
+    std::unique_ptr<CalendarCommands> m_commands;
+    std::unique_ptr<CalendarMouse> m_mouse;
+    std::unique_ptr<ScheduleEditor> m_editor;
+    std::unique_ptr<AlarmTimer> m_alarms;
     ExitSignalWatcher *m_signals = nullptr;
     bool m_started = false;      // start-up has finished loading
     bool m_exitPending = false;  // an exit came during start-up

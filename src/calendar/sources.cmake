@@ -7,6 +7,7 @@ list(APPEND KUMOMADO_GUI_SOURCES
   calendar/MonthPaging.h calendar/MonthPaging.cpp
   calendar/CalendarFrm.h calendar/CalendarFrm.cpp
   calendar/CalendarMenuFrm.h calendar/CalendarMenuFrm.cpp
+  calendar/CalendarMouse.h calendar/CalendarMouse.cpp
   calendar/ExitSignalWatcher.h calendar/ExitSignalWatcher.cpp
   calendar/KumomadoApp.h calendar/KumomadoApp.cpp
   calendar/ProgramIcon.h calendar/ProgramIcon.cpp

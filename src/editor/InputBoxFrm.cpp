@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -187,7 +189,7 @@ void InputBoxFrm::buildControls()
     // panels lie on it, placed from the form's top left.
     m_tabPage = new QFrame(this);
     m_tabPage->setObjectName(u"TabStrip1Page"_s);
-    static_cast<QFrame *>(m_tabPage)->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    m_tabPage->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
 
     m_tabStrip = new QTabBar(this);
     m_tabStrip->setObjectName(u"TabStrip1"_s);
@@ -517,7 +519,7 @@ void InputBoxFrm::onFocusWindowChanged(QWindow *window)
     // editor even when the message was the editor's own.)
     const bool backFromMessage = std::exchange(m_inMessage, false);
     QWindow *previous = m_userWindow;
-    if (true)
+    if (!backFromMessage || window == windowHandle())
         m_userWindow = window;
     if (window != windowHandle() || !isVisible())
         return;
@@ -529,14 +531,14 @@ void InputBoxFrm::onFocusWindowChanged(QWindow *window)
     // window of the program, such as the month list. Coming back from a
     // message box or from another program keeps the tab and what was typed
     // into it.
-    if (!previous || previous == window)
+    if (backFromMessage || !previous || previous == window)
         return;
     activate();
 }
 
 bool InputBoxFrm::isMessageWindow(QWindow *window) const
 {
-    if (window->transientParent() == windowHandle())
+    if (windowHandle() && window->transientParent() == windowHandle())
         return true;
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (const QWidget *widget : windows) {

@@ -13,6 +13,7 @@
 struct AppState;
 class CalendarControl;
 class MonthListControl;
+class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -115,7 +116,7 @@ private:
     bool m_inMessage = false;       // the focus is in a message box
 
     QTabBar *m_tabStrip = nullptr;
-    QWidget *m_tabPage = nullptr;
+    QFrame *m_tabPage = nullptr;
     QPlainTextEdit *m_text = nullptr;
     QWidget *m_colorPanel = nullptr;
     QLabel *m_colorLabel = nullptr;

@@ -1,0 +1,220 @@
+#include "calendar/CalendarMouse.h"
+
+#include "calendar/AppState.h"
+#include "calendar/CalendarCommands.h"
+#include "calendar/CalendarFrm.h"
+#include "calendar/MonthGrid.h"
+#include "calendar/MonthPaging.h"
+#include "platform/Units.h"
+#include "platform/WaitCursor.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int PictureLeftUnits[2] = {1200, 1440};
+constexpr int PictureTopUnits = 40;
+constexpr int PictureSizeUnits = 150;
+constexpr int PressOffsetUnits = 16;
+
+bool isDayNumber(const QString &caption)
+{
+    bool ok = false;
+    caption.trimmed().toInt(&ok);
+    return ok;
+}
+
+// A small triangle pointing back or forward, drawn rather than shipped.
+QPixmap arrow(bool forward, int size)
+{
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(70, 70, 70), 1));
+    p.setBrush(QColor(255, 255, 255));
+    const qreal s = size;
+    const QPolygonF back{QPointF(s * 0.85, s * 0.1), QPointF(s * 0.85, s * 0.9), QPointF(s * 0.15, s * 0.5)};
+    const QPolygonF ahead{QPointF(s * 0.15, s * 0.1), QPointF(s * 0.15, s * 0.9), QPointF(s * 0.85, s * 0.5)};
+    p.drawPolygon(forward ? ahead : back);
+    return pixmap;
+}
+
+} // namespace
+
+CalendarMouse::CalendarMouse(AppState &state, CalendarFrm &calendar, CalendarCommands &commands, QObject *parent)
+    : QObject(parent), m_state(state), m_calendar(calendar), m_commands(commands)
+{
+    const int size = Units::toPixels(PictureSizeUnits);
+    for (int which = 0; which < 2; ++which) {
+        QLabel *picture = new QLabel(calendar.picture());
+        picture->setObjectName(which == 0 ? QStringLiteral("Image1") : QStringLiteral("Image2"));
+        picture->setToolTip(which == 0 ? QStringLiteral("前月") : QStringLiteral("次月"));
+        picture->setAccessibleName(picture->toolTip());
+        picture->setPixmap(arrow(which == 1, size));
+        picture->setScaledContents(true);
+        picture->resize(size, size);
+        picture->installEventFilter(this);
+        m_pictures[which] = picture;
+        placePicture(which, false);
+        picture->setVisible(state.settings.MonthIcon);
+    }
+
+    connect(&calendar, &CalendarFrm::cellPressed, this, &CalendarMouse::cellPressed);
+    connect(&calendar, &CalendarFrm::cellReleased, this, &CalendarMouse::cellReleased);
+    connect(&calendar, &CalendarFrm::shadowReleased, this, &CalendarMouse::shadowReleased);
+    connect(&calendar, &CalendarFrm::backgroundReleased, this, &CalendarMouse::backgroundReleased);
+    connect(&calendar, &CalendarFrm::backgroundClicked, this, &CalendarMouse::backgroundClicked);
+}
+
+void CalendarMouse::holdPanel()
+{
+    if (!m_pressHold)
+        m_pressHold.emplace(m_calendar.picture());
+}
+
+void CalendarMouse::releasePanel()
+{
+    m_pressHold.reset();
+}
+
+void CalendarMouse::restCell(int cell)
+{
+    if (cell < 0 || cell >= MonthGrid::CellCount)
+        return;
+    // Placing the shadow again puts the text label back 16 units left of
+    // and above it: its rest place.
+    GridCell &c = m_calendar.grid().cell(cell);
+    const QPoint shadow = c.shadowUnits();
+    c.placeShadowAt(shadow.x(), shadow.y());
+}
+
+void CalendarMouse::pressCell(int cell)
+{
+    GridCell &c = m_calendar.grid().cell(cell);
+    if (c.text()->x() > c.shadow()->x())
+        restCell(cell);
+    const int step = Units::toPixels(PressOffsetUnits);
+    c.text()->move(c.text()->pos() + QPoint(step, step));
+}
+
+void CalendarMouse::cellPressed(int cell, Qt::MouseButton button)
+{
+    holdPanel();
+    restCell(m_state.SelectedCell);
+    if (cell >= 1 && cell <= 7)
+        return;
+    m_state.SelectedCell = cell;
+
+    const QString caption = m_calendar.cellCaption(cell);
+    const bool dayOrTitle = cell == MonthGrid::TitleCell || isDayNumber(caption);
+    if (dayOrTitle) {
+        pressCell(cell);
+        QApplication::processEvents();
+    }
+
+    const Qt::MouseButtons held = QApplication::mouseButtons();
+    if (button == Qt::LeftButton && (held == Qt::NoButton || held == Qt::LeftButton)) {
+        if (!dayOrTitle)
+            return;
+        WaitCursor wait;
+        if (cell == MonthGrid::TitleCell) {
+            if (m_commands.openMonthList)
+                m_commands.openMonthList();
+        } else if (m_commands.openScheduleEditor) {
+            const QString title = m_calendar.cellCaption(MonthGrid::TitleCell);
+            m_commands.openScheduleEditor(MonthPaging::titleYear(title), MonthPaging::titleMonth(title),
+                                          MonthPaging::captionNumber(caption));
+        }
+        // The window the press opened disables the calendar, which then
+        // gets no release: end the pressed look here.
+        if (!m_calendar.isEnabled()) {
+            restCell(cell);
+            releasePanel();
+        }
+    } else if (button == Qt::RightButton) {
+        m_commands.setDayCommandsEnabled(!caption.isEmpty());
+        m_commands.PopupMenuShow();
+        // The release went to the menu.
+        restCell(cell);
+        releasePanel();
+    }
+}
+
+void CalendarMouse::cellReleased(int cell, Qt::MouseButton)
+{
+    if (cell == MonthGrid::TitleCell || cell >= MonthGrid::FirstDayCell)
+        restCell(cell);
+    releasePanel();
+}
+
+void CalendarMouse::shadowReleased(int, Qt::MouseButton button)
+{
+    if (button == Qt::RightButton)
+        m_commands.PopupMenuShow();
+}
+
+void CalendarMouse::backgroundReleased(Qt::MouseButton button)
+{
+    if (button != Qt::RightButton)
+        return;
+    m_commands.setDayCommandsEnabled(false);
+    m_calendar.show();
+    m_commands.PopupMenuShow();
+}
+
+void CalendarMouse::backgroundClicked()
+{
+    // The old hand-over of the keyboard focus to the menu window and back
+    // made the transparent calendar the active window after a click. Here
+    // the window manager activates a clicked window itself; activating it
+    // explicitly does the same where a window manager does not.
+    if (m_state.settings.Transparency && !m_state.settings.BottomView && m_calendar.isEnabled())
+        m_calendar.activateWindow();
+}
+
+void CalendarMouse::placePicture(int which, bool pressed)
+{
+    const int offset = pressed ? PressOffsetUnits : 0;
+    m_pictures[which]->move(Units::toPixels(PictureLeftUnits[which] + offset),
+                            Units::toPixels(PictureTopUnits + offset));
+}
+
+bool CalendarMouse::eventFilter(QObject *watched, QEvent *event)
+{
+    const int which = watched == m_pictures[0] ? 0 : watched == m_pictures[1] ? 1 : -1;
+    if (which < 0)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        holdPanel();
+        placePicture(which, true);
+        m_picturePressed[which] = true;
+        return true;
+    case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        placePicture(which, false);
+        releasePanel();
+        const bool clicked = m_picturePressed[which] && mouse->button() == Qt::LeftButton &&
+                             m_pictures[which]->rect().contains(mouse->position().toPoint());
+        m_picturePressed[which] = false;
+        if (clicked) {
+            if (which == 0)
+                m_commands.previousMonth();
+            else
+                m_commands.nextMonth();
+        }
+        return true;
+    }
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "calendar/StoredImagePanel.h"
+
+#include <QObject>
+
+#include <optional>
+
+struct AppState;
+class CalendarCommands;
+class CalendarFrm;
+class QLabel;
+
+// The calendar's mouse apart from dragging: the pressed look of a day or of
+// the title, the left press that opens the editor or the month list, the
+// right press that opens the popup menu, and the two paging pictures.
+class CalendarMouse : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Creates the paging pictures Image1 ("前月") and Image2 ("次月") on the
+    // calendar's panel.
+    CalendarMouse(AppState &state, CalendarFrm &calendar, CalendarCommands &commands, QObject *parent = nullptr);
+
+    QLabel *previousPicture() const { return m_pictures[0]; }
+    QLabel *nextPicture() const { return m_pictures[1]; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void cellPressed(int cell, Qt::MouseButton button);
+    void cellReleased(int cell, Qt::MouseButton button);
+    void shadowReleased(int cell, Qt::MouseButton button);
+    void backgroundReleased(Qt::MouseButton button);
+    void backgroundClicked();
+
+    void restCell(int cell);
+    void pressCell(int cell);
+    void holdPanel();
+    void releasePanel();
+    void placePicture(int which, bool pressed);
+
+    AppState &m_state;
+    CalendarFrm &m_calendar;
+    CalendarCommands &m_commands;
+    QLabel *m_pictures[2];
+    bool m_picturePressed[2] = {false, false};
+    // A press holds the panel until its release, however many presses come.
+    std::optional<StoredImagePanel::HoldScope> m_pressHold;
+};
