@@ -125,14 +125,16 @@ void CalendarCommands::deleteSelectedDay()
     WaitCursor wait;
     QWidget *parent = m_calendar.calendarWindow();
     const bool hadEntries = ScheduleDeletion::DeleteSchedule(
-        m_state.table, day, m_state.DisplayedMonth, [this, parent](const ScheduleDeletion::Question &question) {
-            return m_messages.show(parent, question.warningIcon ? MessageBox::Icon::Warning : MessageBox::Icon::Question,
-                                   question.title, question.text,
-                                   MessageBox::Buttons::YesNo) == MessageBox::Answer::Yes;
+        m_state.table, day, m_state.DisplayedMonth,
+        [this, parent](const ScheduleDeletion::Question &question) {
+            return m_messages.show(
+                       parent, question.warningIcon ? MessageBox::Icon::Warning : MessageBox::Icon::Question,
+                       question.title, question.text, MessageBox::Buttons::YesNo) == MessageBox::Answer::Yes;
         });
     if (hadEntries) {
         const DateRules::KeyParts month = DateRules::readParts(m_state.DisplayedMonth);
-        m_calendar.DrawCalendarMonth(QStringLiteral("%1/%2/01").arg(month.year).arg(month.month, 2, 10, QLatin1Char('0')));
+        m_calendar.DrawCalendarMonth(
+            QStringLiteral("%1/%2/01").arg(month.year).arg(month.month, 2, 10, QLatin1Char('0')));
     } else {
         m_messages.show(parent, MessageBox::Icon::Information, QStringLiteral("予定の削除"),
                         QString::number(day) + QStringLiteral("日の予定がありません。"));

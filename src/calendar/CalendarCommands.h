@@ -20,8 +20,8 @@ class CalendarCommands : public QObject
     Q_OBJECT
 
 public:
-    CalendarCommands(AppState &state, CalendarMenuFrm &menu, CalendarControl &calendar, const CalendarGridView &grid,
-                     MessageBox &messages, QObject *parent = nullptr);
+    CalendarCommands(AppState &state, CalendarMenuFrm &menu, CalendarControl &calendar,
+                     const CalendarGridView &grid, MessageBox &messages, QObject *parent = nullptr);
 
     // Prepares the captions and shows the menu at the mouse pointer; returns
     // when it has closed (a chosen command has run by then).

@@ -78,6 +78,9 @@ CalendarFrm::CalendarFrm(AppState &state, const Clock &clock, const ScreenCopy &
     // Shown again after every desktop copy: never take the focus from the
     // user's window.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The calendar lies on the desktop and is seldom the active window; its
+    // days must show their entries all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setFixedSize(Units::toPixels(WindowWidthUnits), Units::toPixels(WindowHeightUnits));
 
     m_picture = new StoredImagePanel(this);

@@ -15,7 +15,8 @@ namespace {
 // taken here before it sees them.
 bool isTrayWidget(const QObject *object)
 {
-    return object && object->isWidgetType() && qstrcmp(object->metaObject()->className(), "QSystemTrayIconSys") == 0;
+    return object && object->isWidgetType() &&
+           qstrcmp(object->metaObject()->className(), "QSystemTrayIconSys") == 0;
 }
 
 } // namespace

@@ -47,7 +47,8 @@ QPixmap arrow(bool forward, int size)
 
 } // namespace
 
-CalendarMouse::CalendarMouse(AppState &state, CalendarFrm &calendar, CalendarCommands &commands, QObject *parent)
+CalendarMouse::CalendarMouse(AppState &state, CalendarFrm &calendar, CalendarCommands &commands,
+                             QObject *parent)
     : QObject(parent), m_state(state), m_calendar(calendar), m_commands(commands)
 {
     const int size = Units::toPixels(PictureSizeUnits);

@@ -21,7 +21,8 @@ class CalendarMouse : public QObject
 public:
     // Creates the paging pictures Image1 ("前月") and Image2 ("次月") on the
     // calendar's panel.
-    CalendarMouse(AppState &state, CalendarFrm &calendar, CalendarCommands &commands, QObject *parent = nullptr);
+    CalendarMouse(AppState &state, CalendarFrm &calendar, CalendarCommands &commands,
+                  QObject *parent = nullptr);
 
     QLabel *previousPicture() const { return m_pictures[0]; }
     QLabel *nextPicture() const { return m_pictures[1]; }

@@ -20,8 +20,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -41,9 +41,9 @@ void printError(const QString &text)
 
 KumomadoApp::KumomadoApp(const AppServices &services, QObject *parent)
     : QObject(parent), m_services(services),
-      m_schedulePath(services.scheduleFilePath.isEmpty() ? ScheduleFile::defaultPath() : services.scheduleFilePath)
-{
-}
+      m_schedulePath(services.scheduleFilePath.isEmpty() ? ScheduleFile::defaultPath()
+                                                         : services.scheduleFilePath)
+{}
 
 KumomadoApp::~KumomadoApp()
 {
@@ -123,7 +123,8 @@ void KumomadoApp::loadSchedules()
     callbacks.fifthWeekDropped = [this](const QString &message) {
         m_services.messages->show(nullptr, MessageBox::Icon::Warning, ProgramTitle, message);
     };
-    const ScheduleFile::LoadResult result = ScheduleFile::LoadScheduleFile(m_state.table, m_schedulePath, callbacks);
+    const ScheduleFile::LoadResult result =
+        ScheduleFile::LoadScheduleFile(m_state.table, m_schedulePath, callbacks);
     if (result.fileMissing) {
         ensureCalendar();
         m_calendar->moveToTopLeft();
@@ -131,11 +132,12 @@ void KumomadoApp::loadSchedules()
         // Starting with an empty table is safe only if the unreadable file
         // survives the save at exit; SaveAll keeps it aside.
         m_scheduleUnreadable = true;
-        m_services.messages->show(nullptr, MessageBox::Icon::Warning, ProgramTitle,
-                                  QStringLiteral("予定ファイルを読み込めませんでした。\r\n%1\r\n%2\r\n\r\n"
-                                                 "予定なしで起動します。終了時に元のファイルは %3 として残されます。")
-                                      .arg(QDir::toNativeSeparators(m_schedulePath), result.error,
-                                           QFileInfo(m_schedulePath).fileName() + QStringLiteral(".unreadable")));
+        m_services.messages->show(
+            nullptr, MessageBox::Icon::Warning, ProgramTitle,
+            QStringLiteral("予定ファイルを読み込めませんでした。\r\n%1\r\n%2\r\n\r\n"
+                           "予定なしで起動します。終了時に元のファイルは %3 として残されます。")
+                .arg(QDir::toNativeSeparators(m_schedulePath), result.error,
+                     QFileInfo(m_schedulePath).fileName() + QStringLiteral(".unreadable")));
     }
 }
 
@@ -163,7 +165,8 @@ void KumomadoApp::ensureCalendar()
 
         // Timer1 runs from the calendar's load, through the rest of the
         // start-up, to the end.
-        m_alarms = std::make_unique<AlarmTimer>(m_state, *m_calendar, *m_services.messages, *m_services.clock);
+        m_alarms =
+            std::make_unique<AlarmTimer>(m_state, *m_calendar, *m_services.messages, *m_services.clock);
         m_alarms->setPanelHold([this](bool held) { m_calendar->holdPanel(held); });
         m_alarms->start();
     }

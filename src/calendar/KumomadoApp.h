@@ -83,8 +83,8 @@ private:
     std::unique_ptr<ScheduleEditor> m_editor;
     std::unique_ptr<AlarmTimer> m_alarms;
     ExitSignalWatcher *m_signals = nullptr;
-    bool m_started = false;      // start-up has finished loading
-    bool m_exitPending = false;  // an exit came during start-up
+    bool m_started = false;     // start-up has finished loading
+    bool m_exitPending = false; // an exit came during start-up
     bool m_saved = false;
     bool m_ending = false;
     bool m_scheduleUnreadable = false;

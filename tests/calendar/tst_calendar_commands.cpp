@@ -143,12 +143,21 @@ void TestCalendarCommands::menuItemsInOrder()
     QStringList seen;
     for (QAction *a : m_menu->menu()->actions())
         seen << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + QLatin1Char('=') + a->text());
-    const QStringList expected = {
-        QStringLiteral("MNU_E=##日の予定編集(&E)"), QStringLiteral("MNU_D=##日の予定削除(&D)"), QStringLiteral("-"),
-        QStringLiteral("MNU_M=####年##月の一覧(&M)"), QStringLiteral("-"), QStringLiteral("MNU_B=前月(&B)"),
-        QStringLiteral("MNU_N=次月(&N)"), QStringLiteral("MNU_J=ジャンプ指定(&J)"), QStringLiteral("-"),
-        QStringLiteral("MNU_O=オプション設定(&O)"), QStringLiteral("MNU_T=常に最下位に表示(&T)"), QStringLiteral("-"),
-        QStringLiteral("MNU_A=バージョン情報(&A)"), QStringLiteral("-"), QStringLiteral("MNU_X=Kumomadoの終了(&X)")};
+    const QStringList expected = {QStringLiteral("MNU_E=##日の予定編集(&E)"),
+                                  QStringLiteral("MNU_D=##日の予定削除(&D)"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("MNU_M=####年##月の一覧(&M)"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("MNU_B=前月(&B)"),
+                                  QStringLiteral("MNU_N=次月(&N)"),
+                                  QStringLiteral("MNU_J=ジャンプ指定(&J)"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("MNU_O=オプション設定(&O)"),
+                                  QStringLiteral("MNU_T=常に最下位に表示(&T)"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("MNU_A=バージョン情報(&A)"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("MNU_X=Kumomadoの終了(&X)")};
     QCOMPARE(seen, expected);
     QCOMPARE(m_menu->menu()->defaultAction(), m_menu->action("MNU_O"));
     QVERIFY(m_menu->action("MNU_O")->font().bold());
@@ -163,12 +172,12 @@ void TestCalendarCommands::captionsFollowTheSelectedCell_data()
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("remove");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("day 12") << 25 << true << QStringLiteral("12日の予定編集(&E)") << QStringLiteral("12日の予定削除(&D)")
-                            << true;
-    QTest::newRow("empty cell of row 6") << 48 << false << QStringLiteral("日の予定編集(&E)")
-                                         << QStringLiteral("日の予定削除(&D)") << false;
-    QTest::newRow("title") << 0 << true << QStringLiteral("日の予定編集(&E)") << QStringLiteral("日の予定削除(&D)")
-                           << false;
+    QTest::newRow("day 12") << 25 << true << QStringLiteral("12日の予定編集(&E)")
+                            << QStringLiteral("12日の予定削除(&D)") << true;
+    QTest::newRow("empty cell of row 6")
+        << 48 << false << QStringLiteral("日の予定編集(&E)") << QStringLiteral("日の予定削除(&D)") << false;
+    QTest::newRow("title") << 0 << true << QStringLiteral("日の予定編集(&E)")
+                           << QStringLiteral("日の予定削除(&D)") << false;
 }
 
 void TestCalendarCommands::captionsFollowTheSelectedCell()
@@ -210,8 +219,8 @@ void TestCalendarCommands::paging_data()
                              << QStringLiteral("2000/2/01");
     QTest::newRow("December") << QStringLiteral("1999/12/01") << QStringLiteral("1999/11/01")
                               << QStringLiteral("2000/01/01");
-    QTest::newRow("two-digit month after a deletion") << QStringLiteral("1999/05/01") << QStringLiteral("1999/4/01")
-                                                      << QStringLiteral("1999/6/01");
+    QTest::newRow("two-digit month after a deletion")
+        << QStringLiteral("1999/05/01") << QStringLiteral("1999/4/01") << QStringLiteral("1999/6/01");
 }
 
 void TestCalendarCommands::paging()

@@ -95,8 +95,8 @@ void TestTrayMenu::leftClickOpensNothing()
     QVERIFY(!icon.isEmpty());
     const int before = viewableWindowCount(session, program.pid());
     click(session, icon, 1);
-    session.run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                                            QStringLiteral("1")});
+    session.run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"),
+                                            QStringLiteral("2"), QStringLiteral("1")});
     QTest::qWait(1000);
     QCOMPARE(viewableWindowCount(session, program.pid()), before);
     QVERIFY(program.endWith(SIGTERM));
