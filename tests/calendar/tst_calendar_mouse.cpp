@@ -124,7 +124,8 @@ void TestCalendarMouse::rightPressSetsTheDayCommands_data()
 void TestCalendarMouse::rightPressSetsTheDayCommands()
 {
     QFETCH(int, cell);
-    const MenuState shown = withMenu([&] { QTest::mousePress(text(cell), Qt::RightButton, {}, QPoint(2, 2)); });
+    const MenuState shown =
+        withMenu([&] { QTest::mousePress(text(cell), Qt::RightButton, {}, QPoint(2, 2)); });
     QVERIFY(shown.opened);
     QTEST(shown.edit, "edit");
     QTEST(shown.editEnabled, "enabled");
@@ -216,8 +217,10 @@ void TestCalendarMouse::pagingPictures_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("forward");
     QTest::addColumn<QString>("title");
-    QTest::newRow("back from January 2000") << QStringLiteral("2000/1/01") << false << QStringLiteral("1999年 12月");
-    QTest::newRow("on from December 1999") << QStringLiteral("1999/12/01") << true << QStringLiteral("2000年 1月");
+    QTest::newRow("back from January 2000")
+        << QStringLiteral("2000/1/01") << false << QStringLiteral("1999年 12月");
+    QTest::newRow("on from December 1999")
+        << QStringLiteral("1999/12/01") << true << QStringLiteral("2000年 1月");
 }
 
 void TestCalendarMouse::pagingPictures()

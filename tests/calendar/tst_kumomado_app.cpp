@@ -1,0 +1,154 @@
+// Start-up and shut-down in one process, offscreen: what Main refuses, that
+// every exit saves exactly once, and what the user is told when saving or
+// reading fails.
+#include "calendar/CalendarFrm.h"
+#include "calendar/KumomadoApp.h"
+#include "platform/Clock.h"
+#include "platform/ScreenCopy.h"
+#include "platform/ScriptedMessageBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestKumomadoApp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void secondCopyTouchesNothing();
+    void everyExitSavesOnce();
+    void failedSaveIsReported_data();
+    void failedSaveIsReported();
+    void unreadableFileIsKeptAside();
+
+private:
+    AppServices services();
+    QString calIni() const { return m_dir->filePath(QStringLiteral("data/Cal.ini")); }
+    QString settingsFile() const { return m_dir->filePath(QStringLiteral("config/Sorano/Kumomado.conf")); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedMessageBox m_messages;
+    ManualClock m_clock{QDateTime(QDate(2024, 5, 12), QTime(9, 0))};
+    QtScreenCopy m_screen;
+};
+
+void TestKumomadoApp::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QDir(m_dir->path()).mkpath(QStringLiteral("data"));
+    QDir(m_dir->path()).mkpath(QStringLiteral("config"));
+    // The settings store of this process lives in the temporary folder.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       m_dir->filePath(QStringLiteral("config")));
+    m_messages.clear();
+}
+
+AppServices TestKumomadoApp::services()
+{
+    AppServices s;
+    s.messages = &m_messages;
+    s.clock = &m_clock;
+    s.screen = &m_screen;
+    s.scheduleFilePath = calIni();
+    s.lockPath = m_dir->filePath(QStringLiteral("kumomado.lock"));
+    s.watchExitSignals = false;
+    return s;
+}
+
+void TestKumomadoApp::secondCopyTouchesNothing()
+{
+    QLockFile running(m_dir->filePath(QStringLiteral("kumomado.lock")));
+    QVERIFY(running.tryLock());
+    {
+        KumomadoApp app(services());
+        QVERIFY(!app.Main());
+        QCOMPARE(m_messages.shown().size(), 1);
+        QCOMPARE(m_messages.shown().first().text, QStringLiteral("既に起動されています"));
+        QCOMPARE(m_messages.shown().first().title, QStringLiteral("Kumomado"));
+        QCOMPARE(m_messages.shown().first().icon, MessageBox::Icon::Information);
+        app.SaveAll(true);
+        app.exitFromMenu();
+    }
+    QVERIFY(!QFile::exists(calIni()));
+    QVERIFY(!QFile::exists(settingsFile()));
+}
+
+void TestKumomadoApp::everyExitSavesOnce()
+{
+    KumomadoApp app(services());
+    QVERIFY(app.Main());
+    QVERIFY(app.calendar()->isVisible());
+    app.exitFromMenu();
+    QVERIFY(QFile::exists(calIni()));
+    QVERIFY(QFile::exists(settingsFile()));
+
+    // Later exits (the window closing, a signal, the application's quit)
+    // find everything saved and write nothing more.
+    QFile::remove(calIni());
+    QFile::remove(settingsFile());
+    app.exitFromOutside();
+    app.SaveAll(false);
+    app.calendar()->close();
+    QVERIFY(!QFile::exists(calIni()));
+    QVERIFY(!QFile::exists(settingsFile()));
+    QVERIFY(m_messages.shown().isEmpty());
+}
+
+void TestKumomadoApp::failedSaveIsReported_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("exit from the menu") << true;
+    QTest::newRow("exit from outside") << false;
+}
+
+void TestKumomadoApp::failedSaveIsReported()
+{
+    QFETCH(bool, fromMenu);
+    AppServices s = services();
+    // Cal.ini's folder is a plain file: the save cannot create the file.
+    QFile blocker(m_dir->filePath(QStringLiteral("blocked")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    s.scheduleFilePath = m_dir->filePath(QStringLiteral("blocked/Cal.ini"));
+
+    KumomadoApp app(s);
+    QVERIFY(app.Main());
+    if (fromMenu)
+        app.exitFromMenu();
+    else
+        app.exitFromOutside();
+    if (!fromMenu) {
+        QVERIFY(m_messages.shown().isEmpty());
+        return;
+    }
+    QCOMPARE(m_messages.shown().size(), 1);
+    QCOMPARE(m_messages.shown().first().icon, MessageBox::Icon::Warning);
+    QVERIFY2(m_messages.shown().first().text.contains(QStringLiteral("保存できませんでした")),
+             qPrintable(m_messages.shown().first().text));
+}
+
+void TestKumomadoApp::unreadableFileIsKeptAside()
+{
+    // A Cal.ini that exists but cannot be read as a file.
+    QVERIFY(QDir().mkpath(calIni()));
+    QFile inside(calIni() + QStringLiteral("/kept"));
+    QVERIFY(inside.open(QIODevice::WriteOnly));
+    inside.close();
+
+    KumomadoApp app(services());
+    QVERIFY(app.Main());
+    QCOMPARE(m_messages.shown().size(), 1);
+    QCOMPARE(m_messages.shown().first().icon, MessageBox::Icon::Warning);
+    app.exitFromMenu();
+    QVERIFY(QFileInfo(calIni()).isFile());
+    QVERIFY(QFile::exists(calIni() + QStringLiteral(".unreadable/kept")));
+}
+
+QTEST_MAIN(TestKumomadoApp)
+#include "tst_kumomado_app.moc"
