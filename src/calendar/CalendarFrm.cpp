@@ -428,7 +428,11 @@ bool CalendarFrm::handleMouse(QObject *watched, QMouseEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (event->button() == Qt::LeftButton) {
-            m_dragger.press(global, pos());
+            // The window's place as the X server saw it at the press: right
+            // after a desktop copy the window was mapped again, and Qt's
+            // idea of its position can lag behind the window manager's.
+            const auto *widget = static_cast<QWidget *>(watched);
+            m_dragger.press(global, global - widget->mapTo(this, event->position().toPoint()));
             m_pressedBackground = background;
         }
         if (!background && !isShadow)

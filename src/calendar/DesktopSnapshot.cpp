@@ -39,11 +39,13 @@ QPixmap DesktopSnapshot::takeUnder(QWidget *window, const std::function<void()> 
     if (!m_screen.canReadScreen())
         return {};
     const bool wasVisible = window->isVisible();
+    // The place is taken while the window is still mapped, from the server.
+    const QRect place = X11Window::screenGeometry(window);
     if (wasVisible) {
         window->hide();
         waitUntilOffScreen(window);
     }
-    const QPixmap copy = settledCopy(window);
+    const QPixmap copy = settledCopy(place);
     if (wasVisible) {
         if (beforeShow)
             beforeShow();
@@ -66,16 +68,16 @@ void DesktopSnapshot::waitUntilOffScreen(QWidget *window) const
         letEventsRunFor(2);
 }
 
-QPixmap DesktopSnapshot::settledCopy(const QWidget *window) const
+QPixmap DesktopSnapshot::settledCopy(const QRect &place) const
 {
     // The desktop background is repainted by the server at once, but the
     // windows below repaint in their own time: read until two reads agree.
     QElapsedTimer timer;
     timer.start();
-    QPixmap copy = copyNow(window);
+    QPixmap copy = m_screen.copy(place);
     while (!copy.isNull() && timer.elapsed() < SettleTimeoutMs) {
         letEventsRunFor(SettleStepMs);
-        QPixmap next = copyNow(window);
+        QPixmap next = m_screen.copy(place);
         const bool same = next.toImage() == copy.toImage();
         copy = next;
         if (same)

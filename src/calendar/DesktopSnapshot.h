@@ -27,7 +27,7 @@ public:
 
 private:
     void waitUntilOffScreen(QWidget *window) const;
-    QPixmap settledCopy(const QWidget *window) const;
+    QPixmap settledCopy(const QRect &place) const;
     static void waitUntilExposed(QWidget *window);
 
     const ScreenCopy &m_screen;

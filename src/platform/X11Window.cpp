@@ -164,4 +164,24 @@ bool isOnScreen(QWidget *window)
     return viewable;
 }
 
+QRect screenGeometry(QWidget *window)
+{
+    if (!window)
+        return {};
+    const QRect cached(window->mapToGlobal(QPoint(0, 0)), window->size());
+    xcb_connection_t *c = connection();
+    if (!c || !window->internalWinId() || !window->isVisible())
+        return cached;
+    // Asked of the server: Qt's own idea of the place can lag behind a
+    // window manager that has just mapped the window again.
+    const auto cookie = xcb_translate_coordinates(c, xcb_window_t(window->internalWinId()), rootOf(c), 0, 0);
+    xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(c, cookie, nullptr);
+    if (!reply)
+        return cached;
+    const qreal ratio = window->devicePixelRatioF();
+    const QPoint topLeft(qRound(reply->dst_x / ratio), qRound(reply->dst_y / ratio));
+    free(reply);
+    return QRect(topLeft, window->size());
+}
+
 } // namespace X11Window

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 class QWidget;
 
 // The few window-manager hints Qt has no portable call for. Each is a no-op
@@ -22,5 +24,9 @@ void lowerToBottom(QWidget *window);
 // still mapped on the screen. After a hide the frame goes only once the
 // window manager has handled the unmap. Elsewhere: whether it is visible.
 bool isOnScreen(QWidget *window);
+
+// Where a shown window lies on the screen, as the X server has it
+// (device-independent pixels); Qt's own geometry elsewhere.
+QRect screenGeometry(QWidget *window);
 
 } // namespace X11Window

@@ -7,6 +7,7 @@
 #include "calendar/MonthGrid.h"
 #include "platform/ScreenCopy.h"
 #include "schedule/ScheduleEntry.h"
+#include "support/Entries.h"
 
 #include <QLabel>
 #include <QList>
@@ -40,36 +41,15 @@ public:
 
 namespace CalendarTest {
 
-inline ScheduleEntry oneDate(const QString &key, const QString &text, int colour = 0)
-{
-    ScheduleEntry e;
-    e.dateKey = key;
-    e.text = text;
-    e.colorNumber = colour;
-    return e;
-}
-
-inline ScheduleEntry everyYear(const QString &key, const QString &text, int colour = 0)
-{
-    ScheduleEntry e = oneDate(key, text, colour);
-    e.everyYear = true;
-    return e;
-}
-
-inline ScheduleEntry everyMonth(const QString &key, const QString &text, int colour = 0)
-{
-    ScheduleEntry e = everyYear(key, text, colour);
-    e.everyMonth = true;
-    return e;
-}
+using TestEntries::monthly;
+using TestEntries::oneOff;
+using TestEntries::yearly;
 
 inline ScheduleEntry nthWeekday(const QString &key, int week, int weekday, bool monthly, const QString &text,
                                 int colour = 0)
 {
-    ScheduleEntry e = monthly ? everyMonth(key, text, colour) : everyYear(key, text, colour);
-    e.weekNumber = week;
-    e.weekdayNumber = weekday;
-    return e;
+    return monthly ? TestEntries::monthlyNth(key, week, weekday, text, colour)
+                   : TestEntries::yearlyNth(key, week, weekday, text, colour);
 }
 
 inline QLabel *textLabel(const CalendarFrm &calendar, int n)

@@ -234,54 +234,54 @@ void TestMonthGrid::entries_data()
     // September 2024 begins on a Sunday; the 8th is a Sunday, the 9th a Monday.
     const QString september = u"2024/9/01"_s;
     QTest::newRow("two entries: tips in table order, the later colour")
-        << september << Entries{oneDate(u"2024/9/4"_s, u"会議"_s, 9), oneDate(u"2024/9/4"_s, u"歯医者"_s, 13)}
+        << september << Entries{oneOff(u"2024/9/4"_s, u"会議"_s, 9), oneOff(u"2024/9/4"_s, u"歯医者"_s, 13)}
         << DayLooks{{4, u"会議 : 歯医者"_s, 13}};
     QTest::newRow("a later colour 0 keeps the earlier colour")
-        << september << Entries{oneDate(u"2024/9/4"_s, u"A"_s, 9), oneDate(u"2024/9/4"_s, u"B"_s, 0)}
+        << september << Entries{oneOff(u"2024/9/4"_s, u"A"_s, 9), oneOff(u"2024/9/4"_s, u"B"_s, 0)}
         << DayLooks{{4, u"A : B"_s, 9}};
     QTest::newRow("colour 0 keeps the weekday colour")
-        << september << Entries{oneDate(u"2024/9/7"_s, u"土曜"_s, 0)} << DayLooks{{7, u"土曜"_s, -1}};
+        << september << Entries{oneOff(u"2024/9/7"_s, u"土曜"_s, 0)} << DayLooks{{7, u"土曜"_s, -1}};
     QTest::newRow("red yearly on Sunday: the Monday is a substitute holiday")
-        << september << Entries{everyYear(u"2000/9/8"_s, u"祝日"_s, 12)}
+        << september << Entries{yearly(u"2000/9/8"_s, u"祝日"_s, 12)}
         << DayLooks{{8, u"祝日"_s, 12}, {9, u"振替休日"_s, 12}};
     QTest::newRow("Monday's entry earlier in the table")
-        << september << Entries{oneDate(u"2024/9/9"_s, u"月曜"_s, 0), everyYear(u"2000/9/8"_s, u"祝日"_s, 12)}
+        << september << Entries{oneOff(u"2024/9/9"_s, u"月曜"_s, 0), yearly(u"2000/9/8"_s, u"祝日"_s, 12)}
         << DayLooks{{8, u"祝日"_s, 12}, {9, u"月曜 : 振替休日"_s, 12}};
     QTest::newRow("Monday's entry later in the table recolours it")
-        << september << Entries{everyYear(u"2000/9/8"_s, u"祝日"_s, 12), oneDate(u"2024/9/9"_s, u"月曜"_s, 9)}
+        << september << Entries{yearly(u"2000/9/8"_s, u"祝日"_s, 12), oneOff(u"2024/9/9"_s, u"月曜"_s, 9)}
         << DayLooks{{8, u"祝日"_s, 12}, {9, u"振替休日 : 月曜"_s, 9}};
     QTest::newRow("two red yearly entries on one Sunday")
         << september
-        << Entries{everyYear(u"2000/9/8"_s, u"祝日"_s, 12), everyYear(u"2010/9/8"_s, u"記念日"_s, 12)}
+        << Entries{yearly(u"2000/9/8"_s, u"祝日"_s, 12), yearly(u"2010/9/8"_s, u"記念日"_s, 12)}
         << DayLooks{{8, u"祝日 : 記念日"_s, 12}, {9, u"振替休日 : 振替休日"_s, 12}};
     QTest::newRow("red monthly entry on Sunday marks the Monday too")
-        << september << Entries{everyMonth(u"2000/1/8"_s, u"毎月"_s, 12)}
+        << september << Entries{monthly(u"2000/1/8"_s, u"毎月"_s, 12)}
         << DayLooks{{8, u"毎月"_s, 12}, {9, u"振替休日"_s, 12}};
     QTest::newRow("red one-off entry on Sunday marks no Monday")
-        << september << Entries{oneDate(u"2024/9/8"_s, u"休み"_s, 12)} << DayLooks{{8, u"休み"_s, 12}};
+        << september << Entries{oneOff(u"2024/9/8"_s, u"休み"_s, 12)} << DayLooks{{8, u"休み"_s, 12}};
     QTest::newRow("red yearly entry on Sunday the 31st marks nothing after it")
-        << u"2024/3/01"_s << Entries{everyYear(u"2000/3/31"_s, u"月末"_s, 12)}
+        << u"2024/3/01"_s << Entries{yearly(u"2000/3/31"_s, u"月末"_s, 12)}
         << DayLooks{{31, u"月末"_s, 12}};
     QTest::newRow("the month after a Sunday the 31st: its 1st is not marked")
-        << u"2024/4/01"_s << Entries{everyYear(u"2000/3/31"_s, u"月末"_s, 12)} << DayLooks{};
+        << u"2024/4/01"_s << Entries{yearly(u"2000/3/31"_s, u"月末"_s, 12)} << DayLooks{};
     QTest::newRow("yearly entry keyed 9999 shows every year")
-        << september << Entries{everyYear(u"9999/9/16"_s, u"敬老の日"_s, 12)}
+        << september << Entries{yearly(u"9999/9/16"_s, u"敬老の日"_s, 12)}
         << DayLooks{{16, u"敬老の日"_s, 12}};
     QTest::newRow("monthly entries by day and by n-th weekday")
         << september
-        << Entries{everyMonth(u"2000/1/15"_s, u"給料日"_s, 9),
+        << Entries{monthly(u"2000/1/15"_s, u"給料日"_s, 9),
                    nthWeekday(u"2000/1/11"_s, 2, 3, true, u"定例"_s, 0)}
         << DayLooks{{15, u"給料日"_s, 9}, {10, u"定例"_s, -1}};
     QTest::newRow("one-off entries of other years and months are not shown")
-        << september << Entries{oneDate(u"2023/9/4"_s, u"去年"_s, 9), oneDate(u"2024/8/4"_s, u"先月"_s, 9)}
+        << september << Entries{oneOff(u"2023/9/4"_s, u"去年"_s, 9), oneOff(u"2024/8/4"_s, u"先月"_s, 9)}
         << DayLooks{};
     QTest::newRow("monthly 31st in a 30-day month shows on no day")
-        << september << Entries{everyMonth(u"2000/1/31"_s, u"末日"_s, 9), oneDate(u"2024/9/30"_s, u"後"_s, 0)}
+        << september << Entries{monthly(u"2000/1/31"_s, u"末日"_s, 9), oneOff(u"2024/9/30"_s, u"後"_s, 0)}
         << DayLooks{{30, u"後"_s, -1}};
     QTest::newRow("monthly 29th in a common February shows on no day")
-        << u"2015/2/01"_s << Entries{everyMonth(u"2000/1/29"_s, u"末日"_s, 9)} << DayLooks{};
+        << u"2015/2/01"_s << Entries{monthly(u"2000/1/29"_s, u"末日"_s, 9)} << DayLooks{};
     QTest::newRow("free slots and a colour outside the palette")
-        << september << Entries{oneDate(QString(), u"空き"_s, 9), oneDate(u"2024/9/5"_s, u"範囲外"_s, 99)}
+        << september << Entries{oneOff(QString(), u"空き"_s, 9), oneOff(u"2024/9/5"_s, u"範囲外"_s, 99)}
         << DayLooks{{5, u"範囲外"_s, -1}};
 }
 
@@ -324,19 +324,19 @@ void TestMonthGrid::recurringKeysWrittenBack_data()
     QTest::addColumn<QString>("key");
 
     QTest::newRow("yearly, in the shown month")
-        << everyYear(u"9999/5/3"_s, u"a"_s) << u"2024/5/01"_s << u"2024/5/3"_s;
+        << yearly(u"9999/5/3"_s, u"a"_s) << u"2024/5/01"_s << u"2024/5/3"_s;
     QTest::newRow("yearly, other month: the shown year")
-        << everyYear(u"1999/5/3"_s, u"a"_s) << u"2024/6/01"_s << u"2024/5/3"_s;
-    QTest::newRow("monthly by day") << everyMonth(u"2000/1/15"_s, u"a"_s) << u"2024/05/01"_s
+        << yearly(u"1999/5/3"_s, u"a"_s) << u"2024/6/01"_s << u"2024/5/3"_s;
+    QTest::newRow("monthly by day") << monthly(u"2000/1/15"_s, u"a"_s) << u"2024/05/01"_s
                                     << u"2024/5/15"_s;
     QTest::newRow("yearly second Sunday of May")
         << nthWeekday(u"2000/5/14"_s, 2, 1, false, u"a"_s) << u"2024/5/01"_s << u"2024/5/12"_s;
     QTest::newRow("monthly second Tuesday")
         << nthWeekday(u"2000/1/11"_s, 2, 3, true, u"a"_s) << u"2024/5/01"_s << u"2024/5/14"_s;
     QTest::newRow("one-off of another month is left alone")
-        << oneDate(u"2024/06/03"_s, u"a"_s) << u"2024/5/01"_s << u"2024/06/03"_s;
+        << oneOff(u"2024/06/03"_s, u"a"_s) << u"2024/5/01"_s << u"2024/06/03"_s;
     QTest::newRow("one-off keeps its zeros")
-        << oneDate(u"1999/07/04"_s, u"a"_s) << u"1999/7/01"_s << u"1999/07/04"_s;
+        << oneOff(u"1999/07/04"_s, u"a"_s) << u"1999/7/01"_s << u"1999/07/04"_s;
 }
 
 void TestMonthGrid::recurringKeysWrittenBack()
@@ -411,7 +411,7 @@ void TestMonthGrid::progressOfBuildAndFirstDraw()
 {
     QList<int> values;
     setEntries(
-        {oneDate(u"2024/5/3"_s, u"a"_s), oneDate(u"2024/5/4"_s, u"b"_s), oneDate(u"2024/6/4"_s, u"c"_s)});
+        {oneOff(u"2024/5/3"_s, u"a"_s), oneOff(u"2024/5/4"_s, u"b"_s), oneOff(u"2024/6/4"_s, u"c"_s)});
     CalendarFrm calendar(*m_state, *m_clock, m_screen, [&values](int percent) { values << percent; });
     QVERIFY(!values.isEmpty());
     QCOMPARE(values.first(), 25);
@@ -452,10 +452,10 @@ void TestMonthGrid::drawAskedForInTheMiddle()
     QFETCH(QString, action);
     QFETCH(QString, finalMonth);
 
-    setEntries({everyYear(u"2000/5/5"_s, u"こどもの日"_s, 12), everyMonth(u"2000/1/15"_s, u"給料日"_s, 9),
-                oneDate(u"2024/5/20"_s, u"会議"_s, 13),
+    setEntries({yearly(u"2000/5/5"_s, u"こどもの日"_s, 12), monthly(u"2000/1/15"_s, u"給料日"_s, 9),
+                oneOff(u"2024/5/20"_s, u"会議"_s, 13),
                 nthWeekday(u"2000/5/14"_s, 2, 1, false, u"母の日"_s, 12),
-                oneDate(u"2024/5/20"_s, u"歯医者"_s, 0), oneDate(u"2024/6/2"_s, u"六月"_s, 9)});
+                oneOff(u"2024/5/20"_s, u"歯医者"_s, 0), oneOff(u"2024/6/2"_s, u"六月"_s, 9)});
 
     bool acted = false;
     m_calendar->atEventPoint = [&](int p) {
@@ -469,7 +469,7 @@ void TestMonthGrid::drawAskedForInTheMiddle()
             m_calendar->DrawCalendarMonth(u"2024/5/01"_s);
         } else if (action == u"grow and draw May"_s) {
             for (int i = 0; i < 500; ++i)
-                table.append(oneDate(u"2024/5/%1"_s.arg(i % 31 + 1), u"追加%1"_s.arg(i), i % 16));
+                table.append(oneOff(u"2024/5/%1"_s.arg(i % 31 + 1), u"追加%1"_s.arg(i), i % 16));
             m_calendar->DrawCalendarMonth(u"2024/5/01"_s);
         } else if (action == u"free and draw May"_s) {
             table.remove(1);
@@ -502,7 +502,7 @@ void TestMonthGrid::drawAskedForInTheMiddle()
 
 void TestMonthGrid::gridIsRewrittenOutOfSight()
 {
-    setEntries({oneDate(u"2024/5/3"_s, u"a"_s, 9), oneDate(u"2024/5/4"_s, u"b"_s, 12)});
+    setEntries({oneOff(u"2024/5/3"_s, u"a"_s, 9), oneOff(u"2024/5/4"_s, u"b"_s, 12)});
     m_calendar->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_calendar.get()));
     m_calendar->DrawCalendarMonth(u"2024/6/01"_s);

@@ -1,7 +1,7 @@
 // The calendar's ten-second timer: alarms that are due, and the change of
 // day.
 
-#include "Entries.h"
+#include "support/Entries.h"
 #include "FakeCalendarControl.h"
 
 #include "calendar/AlarmTimer.h"
@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
-using namespace Entries;
+using namespace TestEntries;
 using namespace Qt::StringLiterals;
 
 namespace {

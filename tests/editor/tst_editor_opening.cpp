@@ -3,7 +3,7 @@
 // activation rule.
 
 #include "EditorFixture.h"
-#include "Entries.h"
+#include "support/Entries.h"
 
 #include "platform/SystemColors.h"
 #include "platform/Units.h"
@@ -14,7 +14,7 @@
 #include <QMessageBox>
 #include <QTest>
 
-using namespace Entries;
+using namespace TestEntries;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(ScheduleEntry)

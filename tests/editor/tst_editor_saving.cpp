@@ -1,13 +1,13 @@
 // Saving, deleting and the alarm boxes of the schedule editor.
 
 #include "EditorFixture.h"
-#include "Entries.h"
+#include "support/Entries.h"
 
 #include "schedule/MonthResolver.h"
 
 #include <QTest>
 
-using namespace Entries;
+using namespace TestEntries;
 using namespace Qt::StringLiterals;
 
 namespace {

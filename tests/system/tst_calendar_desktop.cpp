@@ -1,6 +1,7 @@
 // The calendar on a real desktop (Xvfb and openbox): its place and window
 // hints, the copy of what lies under it, dragging it, and keeping it below.
 #include "DesktopPattern.h"
+#include "ScreenGrab.h"
 #include "support/KumomadoProcess.h"
 
 #include <QDate>
@@ -47,19 +48,6 @@ public:
     {
         m_process.write(line.toLatin1() + '\n');
         return readLine() == u"ok"_s;
-    }
-
-    // What the screen shows in rect.
-    static QImage grab(const XSession &session, const QRect &rect)
-    {
-        QTemporaryDir dir;
-        const QString file = dir.filePath(u"grab.png"_s);
-        int code = -1;
-        session.run(QStringLiteral(DESKTOP_HELPER),
-                    {u"grab"_s, QString::number(rect.x()), QString::number(rect.y()),
-                     QString::number(rect.width()), QString::number(rect.height()), file},
-                    10000, &code);
-        return code == 0 ? QImage(file).convertToFormat(QImage::Format_RGB32) : QImage();
     }
 
 private:
@@ -159,7 +147,7 @@ void TestCalendarDesktop::placedWithoutDecorationsOrTaskbarEntry()
              u"_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0"_s);
 
     QTest::qWait(300);
-    const QImage shot = DesktopHelper::grab(session, session.geometry(window));
+    const QImage shot = grabScreen(session, session.geometry(window));
     QVERIFY(!shot.isNull());
     QVERIFY(shot.save(QStringLiteral(SCREENSHOT_PATH)));
     QVERIFY(program.endWith(SIGTERM));
@@ -193,7 +181,7 @@ void TestCalendarDesktop::transparencyShowsWhatLiesUnder()
     QTest::qWait(500);
 
     const QRect place = session.geometry(window);
-    const double share = patternShare(DesktopHelper::grab(session, place), place.topLeft(), 0);
+    const double share = patternShare(grabScreen(session, place), place.topLeft(), 0);
     if (!transparency) {
         QVERIFY2(share < 0.05, qPrintable(QString::number(share)));
         QVERIFY(program.endWith(SIGTERM));
@@ -209,10 +197,10 @@ void TestCalendarDesktop::transparencyShowsWhatLiesUnder()
         desktop.command(u"cover %1 %2 %3 %4"_s.arg(place.x() - 10).arg(place.y() - 10).arg(150).arg(150)));
     QTest::qWait(200);
     QVERIFY(desktop.command(u"uncover"_s));
-    QTRY_VERIFY2_WITH_TIMEOUT(patternShare(DesktopHelper::grab(session, place), place.topLeft(), 101) > 0.6,
+    QTRY_VERIFY2_WITH_TIMEOUT(patternShare(grabScreen(session, place), place.topLeft(), 101) > 0.6,
                               "no fresh copy after the calendar was uncovered", 5000);
     QVERIFY2(staysMapped(session, window, 1000), "the calendar keeps copying itself");
-    QVERIFY2(patternShare(DesktopHelper::grab(session, place), place.topLeft(), 101) > 0.6, "copied itself");
+    QVERIFY2(patternShare(grabScreen(session, place), place.topLeft(), 101) > 0.6, "copied itself");
     QCOMPARE(activeWindow(session), focused);
     QVERIFY(session.property(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s));
 
@@ -220,7 +208,7 @@ void TestCalendarDesktop::transparencyShowsWhatLiesUnder()
     drag(session, place.topLeft() + QPoint(12, 35), QPoint(60, 40));
     QTRY_COMPARE_WITH_TIMEOUT(session.geometry(window).topLeft(), place.topLeft() + QPoint(60, 40), 5000);
     const QRect moved = session.geometry(window);
-    QTRY_VERIFY2_WITH_TIMEOUT(patternShare(DesktopHelper::grab(session, moved), moved.topLeft(), 101) > 0.6,
+    QTRY_VERIFY2_WITH_TIMEOUT(patternShare(grabScreen(session, moved), moved.topLeft(), 101) > 0.6,
                               "no fresh copy after the drag", 5000);
     QVERIFY(program.endWith(SIGTERM));
 }

@@ -1,6 +1,7 @@
 // The whole road of one entry with the real program: a click on a day opens
 // the editor, a text saved in red colours the day and becomes its tool tip,
 // and the exit writes it to Cal.ini.
+#include "ScreenGrab.h"
 #include "support/KumomadoProcess.h"
 
 #include <QDate>
@@ -27,18 +28,6 @@ QPoint dayLabelPoint(const QDate &day)
     const int leftUnits = 100 + 230 * (column - 1) - 16;
     const int topUnits = 400 + 200 * row - 16;
     return QPoint(leftUnits / 15 + 4, topUnits / 15 + 6);
-}
-
-QImage grab(const XSession &session, const QRect &rect)
-{
-    QTemporaryDir dir;
-    const QString file = dir.filePath(u"grab.png"_s);
-    int code = -1;
-    session.run(QStringLiteral(DESKTOP_HELPER),
-                {u"grab"_s, QString::number(rect.x()), QString::number(rect.y()),
-                 QString::number(rect.width()), QString::number(rect.height()), file},
-                10000, &code);
-    return code == 0 ? QImage(file).convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
 int redPixels(const QImage &image, const QRect &area)
@@ -100,7 +89,7 @@ void TestEditorFlow::clickSaveAndExit()
     const QDate day12(today.year(), today.month(), 12);
     const QPoint onDay = place.topLeft() + dayLabelPoint(day12);
     const QRect dayArea(dayLabelPoint(day12) - QPoint(4, 6), QSize(16, 14));
-    QCOMPARE(redPixels(grab(session, place), dayArea), 0);
+    QCOMPARE(redPixels(grabScreen(session, place), dayArea), 0);
 
     xdotool(session,
             {u"mousemove"_s, QString::number(onDay.x()), QString::number(onDay.y()), u"click"_s, u"1"_s});
@@ -124,7 +113,7 @@ void TestEditorFlow::clickSaveAndExit()
         "保存(&S) did not close the editor");
 
     // The day is drawn in red now.
-    QVERIFY2(XSession::waitFor([&] { return redPixels(grab(session, place), dayArea) > 3; }, 5000),
+    QVERIFY2(XSession::waitFor([&] { return redPixels(grabScreen(session, place), dayArea) > 3; }, 5000),
              "day 12 did not turn red");
     // And shows a tool tip when the pointer rests on it.
     const int windowsBefore = session.visibleWindowsOfPid(program.pid()).size();

@@ -4,7 +4,7 @@
 
 // Entries as the table holds them once resolved for a month: recurring keys
 // carry their occurrence date.
-namespace Entries {
+namespace TestEntries {
 
 inline ScheduleEntry oneOff(const QString &key, const QString &text, int color = 0, const QString &alarm = {})
 {
@@ -45,4 +45,4 @@ inline ScheduleEntry monthlyNth(const QString &key, int week, int weekday, const
     return e;
 }
 
-} // namespace Entries
+} // namespace TestEntries

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "support/XSession.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+// What the test's X screen shows in rect, read by the desktop helper program
+// (the test itself has no display connection). Null when it fails.
+inline QImage grabScreen(const XSession &session, const QRect &rect)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("grab.png"));
+    int code = -1;
+    session.run(QStringLiteral(DESKTOP_HELPER),
+                {QStringLiteral("grab"), QString::number(rect.x()), QString::number(rect.y()),
+                 QString::number(rect.width()), QString::number(rect.height()), file},
+                10000, &code);
+    return code == 0 ? QImage(file).convertToFormat(QImage::Format_RGB32) : QImage();
+}
