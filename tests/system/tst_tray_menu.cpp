@@ -56,6 +56,8 @@ class TestTrayMenu : public QObject
 private Q_SLOTS:
     void rightClickOpensTheMenuAndExitSavesOnce();
     void leftClickOpensNothing();
+    void rightClickOnTheCalendarOpensTheMenu();
+    void trayIconShowsItsToolTip();
     void bottomViewFromTheTrayMenu();
 };
 
@@ -102,6 +104,61 @@ void TestTrayMenu::leftClickOpensNothing()
     QVERIFY(program.endWith(SIGTERM));
 }
 
+void TestTrayMenu::rightClickOnTheCalendarOpensTheMenu()
+{
+    XSession session(XSession::Options{true, true, QSize(1024, 768)});
+    QVERIFY2(session.isReady(), qPrintable(session.error()));
+    KumomadoHome home;
+    QVERIFY(home.writeScheduleFile(QByteArray()));
+    QVERIFY(home.writeSettings(QStringLiteral("[General]\nLeft=1500\nTop=750\nShowTitle=False\n")));
+    KumomadoProcess program(session, home);
+    QVERIFY(program.start());
+    const QString calendar = program.waitForWindow(CalendarSize);
+    QVERIFY(!calendar.isEmpty());
+    QVERIFY(!waitForTrayIcon(session, program.pid()).isEmpty());
+
+    // The background below the title, left of the header.
+    const int before = viewableWindowCount(session, program.pid());
+    session.run(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QStringLiteral("102"), QStringLiteral("70"),
+                 QStringLiteral("click"), QStringLiteral("3")});
+    QVERIFY2(XSession::waitFor([&] { return viewableWindowCount(session, program.pid()) > before; }, 5000),
+             "a right click on the calendar opened no menu");
+    key(session, QStringLiteral("Escape"));
+    QVERIFY(XSession::waitFor([&] { return viewableWindowCount(session, program.pid()) == before; }, 5000));
+    QVERIFY(program.endWith(SIGTERM));
+}
+
+void TestTrayMenu::trayIconShowsItsToolTip()
+{
+    XSession session(XSession::Options{true, true, QSize(1024, 768)});
+    QVERIFY2(session.isReady(), qPrintable(session.error()));
+    KumomadoHome home;
+    KumomadoProcess program(session, home);
+    QVERIFY(program.start());
+    QVERIFY(!program.waitForWindow(CalendarSize).isEmpty());
+    const QString icon = waitForTrayIcon(session, program.pid());
+    QVERIFY(!icon.isEmpty());
+    const int before = viewableWindowCount(session, program.pid());
+    session.run(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QStringLiteral("--window"), icon, QStringLiteral("6"),
+                 QStringLiteral("6"), QStringLiteral("sleep"), QStringLiteral("0.2"),
+                 QStringLiteral("mousemove"), QStringLiteral("--window"), icon, QStringLiteral("8"),
+                 QStringLiteral("8")});
+    QString tip;
+    QVERIFY2(XSession::waitFor(
+                 [&] {
+                     for (const QString &id : session.visibleWindowsOfPid(program.pid())) {
+                         if (id != icon && session.geometry(id).size() != CalendarSize)
+                             tip = id;
+                     }
+                     return viewableWindowCount(session, program.pid()) > before && !tip.isEmpty();
+                 },
+                 5000),
+             "no tool tip on the tray icon");
+    QVERIFY(program.endWith(SIGTERM));
+}
+
 void TestTrayMenu::bottomViewFromTheTrayMenu()
 {
     XSession session(XSession::Options{true, true, QSize(1024, 768)});
@@ -127,6 +184,7 @@ void TestTrayMenu::bottomViewFromTheTrayMenu()
                  },
                  5000),
              "the calendar was not kept below the others");
+    QVERIFY(XSession::waitFor([&] { return session.stackingOrder().value(0) == calendar; }, 5000));
     QVERIFY(program.endWith(SIGTERM));
     QCOMPARE(home.readSettings().value(QStringLiteral("BottomView")), QStringLiteral("True"));
 }
