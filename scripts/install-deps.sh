@@ -9,7 +9,7 @@ packages=(
   fonts-noto-cjk
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xauth xdotool openbox trayer x11-utils)
+  packages+=(xvfb xauth xkb-data x11-xkb-utils xdotool openbox trayer x11-utils)
 fi
 
 missing=()
