@@ -26,10 +26,22 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 const QString ProgramTitle = QStringLiteral("Kumomado");
+
+// The running program, for the save at a forced exit.
+KumomadoApp *g_running = nullptr;
+
+// When the X server goes away (a session ended by killing it), the toolkit
+// ends the process with exit(): the table would be lost without this.
+void saveAtForcedExit()
+{
+    if (g_running)
+        g_running->SaveAll(false);
+}
 
 void printError(const QString &text)
 {
@@ -47,6 +59,8 @@ KumomadoApp::KumomadoApp(const AppServices &services, QObject *parent)
 
 KumomadoApp::~KumomadoApp()
 {
+    if (g_running == this)
+        g_running = nullptr;
     m_alarms.reset();
     m_editor.reset();
     m_mouse.reset();
@@ -108,6 +122,13 @@ bool KumomadoApp::Main()
     m_state.clearDialogFlags();
 
     m_started = true;
+    if (m_services.watchExitSignals) {
+        // Registered last, so that it runs before the toolkit's own statics
+        // (first used during the start-up) are torn down.
+        static const bool registered = std::atexit(saveAtForcedExit) == 0;
+        Q_UNUSED(registered);
+        g_running = this;
+    }
     if (m_exitPending)
         exitFromOutside();
     return true;

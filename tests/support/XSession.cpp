@@ -32,6 +32,11 @@ XSession::XSession(const Options &options)
 
 XSession::~XSession()
 {
+    endServer();
+}
+
+void XSession::endServer()
+{
     endProcess(m_tray);
     endProcess(m_wm);
     endProcess(m_xvfb);
@@ -49,11 +54,12 @@ bool XSession::startXvfb(const Options &options)
     // -displayfd lets the server pick a free display and tell us which.
     const int writeFd = fds[1];
     m_xvfb->setChildProcessModifier([fds] { ::close(fds[0]); });
-    m_xvfb->start(QStringLiteral("Xvfb"),
-                  {QStringLiteral("-displayfd"), QString::number(writeFd), QStringLiteral("-screen"),
-                   QStringLiteral("0"),
-                   QStringLiteral("%1x%2x24").arg(options.screenSize.width()).arg(options.screenSize.height()),
-                   QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    m_xvfb->start(
+        QStringLiteral("Xvfb"),
+        {QStringLiteral("-displayfd"), QString::number(writeFd), QStringLiteral("-screen"),
+         QStringLiteral("0"),
+         QStringLiteral("%1x%2x24").arg(options.screenSize.width()).arg(options.screenSize.height()),
+         QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
     ::close(writeFd);
     if (!m_xvfb->waitForStarted(5000)) {
         ::close(fds[0]);
@@ -85,7 +91,8 @@ bool XSession::start(const Options &options)
         m_wm->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         const bool wmUp = waitFor(
             [this] {
-                return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                return run(QStringLiteral("xprop"),
+                           {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                     .contains(QStringLiteral("window id"));
             },
             10000);
@@ -99,16 +106,16 @@ bool XSession::start(const Options &options)
         m_tray->setProcessEnvironment(environment());
         m_tray->setStandardOutputFile(QProcess::nullDevice());
         m_tray->setStandardErrorFile(QProcess::nullDevice());
-        m_tray->start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("bottom"),
-                                                 QStringLiteral("--align"), QStringLiteral("right"),
-                                                 QStringLiteral("--widthtype"), QStringLiteral("request"),
-                                                 QStringLiteral("--height"), QStringLiteral("24")});
+        m_tray->start(QStringLiteral("trayer"),
+                      {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"),
+                       QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                       QStringLiteral("--height"), QStringLiteral("24")});
         const bool trayUp = waitFor(
             [this] {
                 return run(QStringLiteral("xprop"), {QStringLiteral("-root")})
                            .contains(QStringLiteral("_NET_SYSTEM_TRAY")) ||
-                       !run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--class"),
-                                                        QStringLiteral("trayer")})
+                       !run(QStringLiteral("xdotool"),
+                            {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("trayer")})
                             .trimmed()
                             .isEmpty();
             },
@@ -131,7 +138,8 @@ QProcessEnvironment XSession::environment() const
     return env;
 }
 
-QString XSession::run(const QString &program, const QStringList &arguments, int timeoutMs, int *exitCode) const
+QString XSession::run(const QString &program, const QStringList &arguments, int timeoutMs,
+                      int *exitCode) const
 {
     QProcess process;
     process.setProcessEnvironment(environment());
@@ -150,8 +158,8 @@ QString XSession::run(const QString &program, const QStringList &arguments, int 
 
 QStringList XSession::windowsOfPid(qint64 pid) const
 {
-    const QStringList ids = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--pid"),
-                                                            QString::number(pid)})
+    const QStringList ids = run(QStringLiteral("xdotool"),
+                                {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(pid)})
                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QStringList result;
     for (const QString &id : ids) {
@@ -165,7 +173,8 @@ QStringList XSession::visibleWindowsOfPid(qint64 pid) const
 {
     QStringList result;
     for (const QString &id : windowsOfPid(pid)) {
-        if (run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}).contains(QStringLiteral("IsViewable")))
+        if (run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id})
+                .contains(QStringLiteral("IsViewable")))
             result << id;
     }
     return result;
@@ -179,7 +188,8 @@ QRect XSession::geometry(const QString &windowId) const
         const auto match = re.match(info);
         return match.hasMatch() ? match.captured(1).toInt() : -1;
     };
-    return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
+    return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+                 value("Height"));
 }
 
 QString XSession::windowName(const QString &windowId) const

@@ -28,6 +28,10 @@ public:
     QString error() const { return m_error; }
     QString display() const { return m_display; }
 
+    // Ends the X server (and the helpers on it) now, as a session that is
+    // torn down without asking its programs.
+    void endServer();
+
     // The environment for programs on this display.
     QProcessEnvironment environment() const;
 

@@ -35,7 +35,8 @@ QString waitForMessageBox(const XSession &session, qint64 pid, int timeoutMs = 1
     XSession::waitFor(
         [&] {
             for (const QString &id : session.visibleWindowsOfPid(pid)) {
-                if (session.geometry(id).size() != CalendarSize && session.windowName(id) == QStringLiteral("Kumomado")) {
+                if (session.geometry(id).size() != CalendarSize &&
+                    session.windowName(id) == QStringLiteral("Kumomado")) {
                     found = id;
                     return true;
                 }
@@ -48,8 +49,10 @@ QString waitForMessageBox(const XSession &session, qint64 pid, int timeoutMs = 1
 
 void answerWithReturn(const XSession &session, const QString &windowId)
 {
-    session.run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId});
-    session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")});
+    session.run(QStringLiteral("xdotool"),
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId});
+    session.run(QStringLiteral("xdotool"),
+                {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")});
 }
 
 } // namespace
@@ -63,6 +66,7 @@ private Q_SLOTS:
     void everyExitSignalSaves_data();
     void everyExitSignalSaves();
     void firstStartWithoutFiles();
+    void endOfTheXServerStillSaves();
     void fifthWeekEntryIsAnnouncedAndDropped();
     void secondCopyIsRefused();
     void staleLockDoesNotBlock();
@@ -144,6 +148,24 @@ void TestStartupShutdown::firstStartWithoutFiles()
     QCOMPARE(home.readSettings().value(QStringLiteral("Left")), QStringLiteral("3000"));
 }
 
+void TestStartupShutdown::endOfTheXServerStillSaves()
+{
+    XSession session;
+    QVERIFY2(session.isReady(), qPrintable(session.error()));
+    KumomadoHome home;
+    const QByteArray one = "\"9999/99/15\",\"給料日\",9,\"\"\r\n";
+    QVERIFY(home.writeScheduleFile(one));
+    KumomadoProcess program(session, home);
+    QVERIFY(program.start());
+    QVERIFY(!program.waitForWindow(CalendarSize).isEmpty());
+    QFile::remove(home.scheduleFile());
+
+    session.endServer();
+    QVERIFY(program.process().waitForFinished(10000));
+    QCOMPARE(home.readScheduleFile(), one);
+    QVERIFY(QFileInfo::exists(home.settingsFile()));
+}
+
 void TestStartupShutdown::fifthWeekEntryIsAnnouncedAndDropped()
 {
     XSession session;
@@ -160,7 +182,8 @@ void TestStartupShutdown::fifthWeekEntryIsAnnouncedAndDropped()
     answerWithReturn(session, message);
     QVERIFY2(!program.waitForWindow(CalendarSize).isEmpty(), "start-up did not go on after the message");
     QVERIFY(program.endWith(SIGTERM));
-    QCOMPARE(home.readScheduleFile(), QByteArray("\"2024/5/12\",\"前\",0,\"\"\r\n\"2024/5/13\",\"後\",0,\"\"\r\n"));
+    QCOMPARE(home.readScheduleFile(),
+             QByteArray("\"2024/5/12\",\"前\",0,\"\"\r\n\"2024/5/13\",\"後\",0,\"\"\r\n"));
 }
 
 void TestStartupShutdown::secondCopyIsRefused()
