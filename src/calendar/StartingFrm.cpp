@@ -14,7 +14,8 @@ namespace {
 
 QRect unitsRect(int left, int top, int width, int height)
 {
-    return QRect(Units::toPixels(left), Units::toPixels(top), Units::toPixels(width), Units::toPixels(height));
+    return QRect(Units::toPixels(left), Units::toPixels(top), Units::toPixels(width),
+                 Units::toPixels(height));
 }
 
 } // namespace

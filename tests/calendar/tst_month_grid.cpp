@@ -251,8 +251,7 @@ void TestMonthGrid::entries_data()
         << september << Entries{yearly(u"2000/9/8"_s, u"祝日"_s, 12), oneOff(u"2024/9/9"_s, u"月曜"_s, 9)}
         << DayLooks{{8, u"祝日"_s, 12}, {9, u"振替休日 : 月曜"_s, 9}};
     QTest::newRow("two red yearly entries on one Sunday")
-        << september
-        << Entries{yearly(u"2000/9/8"_s, u"祝日"_s, 12), yearly(u"2010/9/8"_s, u"記念日"_s, 12)}
+        << september << Entries{yearly(u"2000/9/8"_s, u"祝日"_s, 12), yearly(u"2010/9/8"_s, u"記念日"_s, 12)}
         << DayLooks{{8, u"祝日 : 記念日"_s, 12}, {9, u"振替休日 : 振替休日"_s, 12}};
     QTest::newRow("red monthly entry on Sunday marks the Monday too")
         << september << Entries{monthly(u"2000/1/8"_s, u"毎月"_s, 12)}
@@ -260,8 +259,7 @@ void TestMonthGrid::entries_data()
     QTest::newRow("red one-off entry on Sunday marks no Monday")
         << september << Entries{oneOff(u"2024/9/8"_s, u"休み"_s, 12)} << DayLooks{{8, u"休み"_s, 12}};
     QTest::newRow("red yearly entry on Sunday the 31st marks nothing after it")
-        << u"2024/3/01"_s << Entries{yearly(u"2000/3/31"_s, u"月末"_s, 12)}
-        << DayLooks{{31, u"月末"_s, 12}};
+        << u"2024/3/01"_s << Entries{yearly(u"2000/3/31"_s, u"月末"_s, 12)} << DayLooks{{31, u"月末"_s, 12}};
     QTest::newRow("the month after a Sunday the 31st: its 1st is not marked")
         << u"2024/4/01"_s << Entries{yearly(u"2000/3/31"_s, u"月末"_s, 12)} << DayLooks{};
     QTest::newRow("yearly entry keyed 9999 shows every year")
@@ -327,8 +325,7 @@ void TestMonthGrid::recurringKeysWrittenBack_data()
         << yearly(u"9999/5/3"_s, u"a"_s) << u"2024/5/01"_s << u"2024/5/3"_s;
     QTest::newRow("yearly, other month: the shown year")
         << yearly(u"1999/5/3"_s, u"a"_s) << u"2024/6/01"_s << u"2024/5/3"_s;
-    QTest::newRow("monthly by day") << monthly(u"2000/1/15"_s, u"a"_s) << u"2024/05/01"_s
-                                    << u"2024/5/15"_s;
+    QTest::newRow("monthly by day") << monthly(u"2000/1/15"_s, u"a"_s) << u"2024/05/01"_s << u"2024/5/15"_s;
     QTest::newRow("yearly second Sunday of May")
         << nthWeekday(u"2000/5/14"_s, 2, 1, false, u"a"_s) << u"2024/5/01"_s << u"2024/5/12"_s;
     QTest::newRow("monthly second Tuesday")
@@ -410,8 +407,7 @@ void TestMonthGrid::frameFollowsCalendarBox()
 void TestMonthGrid::progressOfBuildAndFirstDraw()
 {
     QList<int> values;
-    setEntries(
-        {oneOff(u"2024/5/3"_s, u"a"_s), oneOff(u"2024/5/4"_s, u"b"_s), oneOff(u"2024/6/4"_s, u"c"_s)});
+    setEntries({oneOff(u"2024/5/3"_s, u"a"_s), oneOff(u"2024/5/4"_s, u"b"_s), oneOff(u"2024/6/4"_s, u"c"_s)});
     CalendarFrm calendar(*m_state, *m_clock, m_screen, [&values](int percent) { values << percent; });
     QVERIFY(!values.isEmpty());
     QCOMPARE(values.first(), 25);

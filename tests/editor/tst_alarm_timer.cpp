@@ -1,8 +1,8 @@
 // The calendar's ten-second timer: alarms that are due, and the change of
 // day.
 
-#include "support/Entries.h"
 #include "FakeCalendarControl.h"
+#include "support/Entries.h"
 
 #include "calendar/AlarmTimer.h"
 #include "calendar/AppState.h"

@@ -11,7 +11,8 @@ KumomadoHome::KumomadoHome()
     QDir().mkpath(configHome());
     QDir().mkpath(dataHome());
     QDir().mkpath(runtimeDir());
-    QFile::setPermissions(runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(runtimeDir(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 bool KumomadoHome::writeScheduleFile(const QByteArray &bytes) const
@@ -46,8 +47,7 @@ QMap<QString, QString> KumomadoHome::readSettings() const
 
 KumomadoProcess::KumomadoProcess(const XSession &session, const KumomadoHome &home)
     : m_session(session), m_home(home)
-{
-}
+{}
 
 KumomadoProcess::~KumomadoProcess()
 {

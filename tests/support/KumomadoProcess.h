@@ -2,8 +2,8 @@
 
 #include "support/XSession.h"
 
-#include <QProcess>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
