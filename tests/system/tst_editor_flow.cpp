@@ -70,6 +70,7 @@ class TestEditorFlow : public QObject
 
 private Q_SLOTS:
     void clickSaveAndExit();
+    void pastAlarmRingsOnceAtTheFirstTick();
 };
 
 void TestEditorFlow::clickSaveAndExit()
@@ -127,6 +128,45 @@ void TestEditorFlow::clickSaveAndExit()
     QVERIFY(program.endWith(SIGTERM));
     const QString key = u"%1/%2/12"_s.arg(today.year()).arg(today.month());
     QCOMPARE(QString::fromUtf8(home.readScheduleFile()), u"\"%1\",\"kaigi\",12,\"\"\r\n"_s.arg(key));
+}
+
+void TestEditorFlow::pastAlarmRingsOnceAtTheFirstTick()
+{
+    XSession session;
+    QVERIFY2(session.isReady(), qPrintable(session.error()));
+    KumomadoHome home;
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const QString key = u"%1/%2/%3"_s.arg(yesterday.year()).arg(yesterday.month()).arg(yesterday.day());
+    QVERIFY(home.writeScheduleFile(u"\"%1\",\"歯医者\",0,\"9:5\"\r\n"_s.arg(key).toUtf8()));
+    QVERIFY(home.writeSettings(u"[General]\nShowTitle=False\n"_s));
+    KumomadoProcess program(session, home);
+    QVERIFY(program.start());
+    QVERIFY(!program.waitForWindow(CalendarSize).isEmpty());
+
+    // The timer ticks every ten seconds; yesterday's alarm is due at the first.
+    const QString title =
+        u"アラーム - '%1年%2月%3日 9時05分"_s.arg(yesterday.year() % 100, 2, 10, QLatin1Char('0'))
+            .arg(yesterday.month())
+            .arg(yesterday.day());
+    QString alarm;
+    XSession::waitFor(
+        [&] {
+            for (const QString &id : session.visibleWindowsOfPid(program.pid())) {
+                if (session.windowName(id) == title)
+                    alarm = id;
+            }
+            return !alarm.isEmpty();
+        },
+        15000);
+    QVERIFY2(!alarm.isEmpty(), qPrintable(u"no window titled "_s + title));
+    xdotool(session, {u"windowactivate"_s, u"--sync"_s, alarm});
+    xdotool(session, {u"key"_s, u"Return"_s});
+    QVERIFY(
+        XSession::waitFor([&] { return !session.visibleWindowsOfPid(program.pid()).contains(alarm); }, 5000));
+
+    QVERIFY(program.endWith(SIGTERM));
+    // Rung once: the alarm is gone, the entry stays.
+    QCOMPARE(QString::fromUtf8(home.readScheduleFile()), u"\"%1\",\"歯医者\",0,\"\"\r\n"_s.arg(key));
 }
 
 QTEST_GUILESS_MAIN(TestEditorFlow)
