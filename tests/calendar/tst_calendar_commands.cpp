@@ -7,6 +7,7 @@
 #include "calendar/CalendarMenuFrm.h"
 #include "calendar/MonthPaging.h"
 #include "platform/ScriptedMessageBox.h"
+#include "support/Entries.h"
 
 #include <QAction>
 #include <QMenu>
@@ -43,16 +44,6 @@ struct MenuSnapshot
     QString edit, remove, list;
     bool editEnabled = false, removeEnabled = false, bottomChecked = false;
 };
-
-ScheduleEntry entry(const QString &key, const QString &text, bool everyYear = false, bool everyMonth = false)
-{
-    ScheduleEntry e;
-    e.dateKey = key;
-    e.text = text;
-    e.everyYear = everyYear;
-    e.everyMonth = everyMonth;
-    return e;
-}
 
 } // namespace
 
@@ -240,7 +231,7 @@ void TestCalendarCommands::paging()
 
 void TestCalendarCommands::deleteWithEntriesRedrawsWithTwoDigitMonth()
 {
-    m_state->table.append(entry(QStringLiteral("1999/5/5"), QStringLiteral("会議")));
+    m_state->table.append(TestEntries::oneOff(QStringLiteral("1999/5/5"), QStringLiteral("会議")));
     m_state->SelectedCell = 18; // day 5
     m_commands->setDayCommandsEnabled(true);
     m_messages->setNextAnswers({MessageBox::Answer::No});
@@ -269,7 +260,7 @@ void TestCalendarCommands::deleteWithoutEntriesTellsTheUser()
 
 void TestCalendarCommands::deleteIgnoresACellWithoutDay()
 {
-    m_state->table.append(entry(QStringLiteral("1999/5/5"), QStringLiteral("会議")));
+    m_state->table.append(TestEntries::oneOff(QStringLiteral("1999/5/5"), QStringLiteral("会議")));
     m_state->SelectedCell = 48; // empty
     m_commands->deleteSelectedDay();
     m_commands->editSelectedDay();
