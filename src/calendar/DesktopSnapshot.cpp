@@ -18,6 +18,7 @@ constexpr int UnmapTimeoutMs = 1000;
 constexpr int SettleTimeoutMs = 250;
 constexpr int SettleStepMs = 10;
 constexpr int ExposeTimeoutMs = 1000;
+constexpr int PlaceTimeoutMs = 500;
 
 void letEventsRunFor(int ms)
 {
@@ -39,8 +40,18 @@ QPixmap DesktopSnapshot::takeUnder(QWidget *window, const std::function<void()> 
     if (!m_screen.canReadScreen())
         return {};
     const bool wasVisible = window->isVisible();
-    // The place is taken while the window is still mapped, from the server.
-    const QRect place = X11Window::screenGeometry(window);
+    // The place is taken while the window is still mapped, from the server,
+    // once it agrees with where the program put the window: right after a
+    // drag the window manager may not have carried out the last move, and
+    // right after a re-map Qt's idea of the place may lag behind.
+    QRect place = X11Window::screenGeometry(window);
+    QElapsedTimer settling;
+    settling.start();
+    while (wasVisible && place.topLeft() != window->geometry().topLeft() &&
+           settling.elapsed() < PlaceTimeoutMs) {
+        letEventsRunFor(5);
+        place = X11Window::screenGeometry(window);
+    }
     if (wasVisible) {
         window->hide();
         waitUntilOffScreen(window);
