@@ -245,7 +245,7 @@ void CalendarFrm::drawBackground()
         return;
     }
     m_snapshotting = true;
-    const QPixmap copy = m_snapshot.takeUnder(this, [this] { applyWindowHints(); });
+    const QPixmap copy = m_snapshot.takeUnder(this, [this](const QPixmap &) { applyWindowHints(); });
     m_snapshotting = false;
     if (copy.isNull())
         m_picture->clearTo(background);
@@ -380,8 +380,15 @@ void CalendarFrm::refreshNow()
     BusyScope busy(m_busy);
     StoredImagePanel::HoldScope hold(m_picture);
     m_snapshotting = true;
-    const QPixmap copy = m_snapshot.takeUnder(this, [this] { applyWindowHints(); });
+    // The copy goes onto the panel before the window is mapped again, so
+    // that its first paint already shows the desktop of the new place.
+    const QPixmap copy = m_snapshot.takeUnder(this, [this](const QPixmap &taken) {
+        applyWindowHints();
+        if (!taken.isNull())
+            m_picture->setImage(taken);
+    });
     m_snapshotting = false;
+    // Also when the window was not shown and nothing ran before a show.
     if (!copy.isNull())
         m_picture->setImage(copy);
     letEventsRun();

@@ -35,7 +35,8 @@ QPixmap DesktopSnapshot::copyNow(const QWidget *window) const
     return m_screen.copy(window->geometry());
 }
 
-QPixmap DesktopSnapshot::takeUnder(QWidget *window, const std::function<void()> &beforeShow) const
+QPixmap DesktopSnapshot::takeUnder(QWidget *window,
+                                   const std::function<void(const QPixmap &)> &beforeShow) const
 {
     if (!m_screen.canReadScreen())
         return {};
@@ -59,7 +60,7 @@ QPixmap DesktopSnapshot::takeUnder(QWidget *window, const std::function<void()> 
     const QPixmap copy = settledCopy(place);
     if (wasVisible) {
         if (beforeShow)
-            beforeShow();
+            beforeShow(copy);
         // Shown without activation (the window carries
         // WA_ShowWithoutActivating), so the user's window keeps the focus.
         window->show();

@@ -17,10 +17,11 @@ public:
 
     // The pixels under the window's area; a null pixmap when the screen
     // cannot be read. A window that was visible is hidden for the copy and
-    // shown again; beforeShow runs just before it is shown (the window's
-    // hints are set again there, while it is unmapped). Pending window events
-    // run while the window is away.
-    QPixmap takeUnder(QWidget *window, const std::function<void()> &beforeShow = {}) const;
+    // shown again; beforeShow runs just before it is shown, with the copy
+    // (the window's hints are set again there, while it is unmapped, and the
+    // copy is put on the panel, so the window's first paint shows it).
+    // Pending window events run while the window is away.
+    QPixmap takeUnder(QWidget *window, const std::function<void(const QPixmap &copy)> &beforeShow = {}) const;
 
     // The pixels under the window's area as the screen shows them now.
     QPixmap copyNow(const QWidget *window) const;
