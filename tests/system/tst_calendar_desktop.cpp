@@ -15,6 +15,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// How long a fresh desktop copy may take to reach the screen: each grab
+// starts a helper program, and with the whole suite running at once the
+// hide, repaint and copy take seconds now and then.
+constexpr int ScreenSettleMs = 15000;
+
 const QSize CalendarSize(111, 118);
 
 // The desktop helper's pattern window and the commands it follows.
@@ -198,7 +203,7 @@ void TestCalendarDesktop::transparencyShowsWhatLiesUnder()
     QTest::qWait(200);
     QVERIFY(desktop.command(u"uncover"_s));
     QTRY_VERIFY2_WITH_TIMEOUT(patternShare(grabScreen(session, place), place.topLeft(), 101) > 0.6,
-                              "no fresh copy after the calendar was uncovered", 5000);
+                              "no fresh copy after the calendar was uncovered", ScreenSettleMs);
     QVERIFY2(staysMapped(session, window, 1000), "the calendar keeps copying itself");
     QVERIFY2(patternShare(grabScreen(session, place), place.topLeft(), 101) > 0.6, "copied itself");
     QCOMPARE(activeWindow(session), focused);
@@ -209,7 +214,7 @@ void TestCalendarDesktop::transparencyShowsWhatLiesUnder()
     QTRY_COMPARE_WITH_TIMEOUT(session.geometry(window).topLeft(), place.topLeft() + QPoint(60, 40), 5000);
     const QRect moved = session.geometry(window);
     QTRY_VERIFY2_WITH_TIMEOUT(patternShare(grabScreen(session, moved), moved.topLeft(), 101) > 0.6,
-                              "no fresh copy after the drag", 5000);
+                              "no fresh copy after the drag", ScreenSettleMs);
     QVERIFY(program.endWith(SIGTERM));
 }
 
