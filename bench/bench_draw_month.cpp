@@ -2,11 +2,11 @@
 // and 100,000 entries of mixed kinds, per draw. A draw should fit in one
 // frame (16 ms) up to 10,000 entries.
 
-#include "calendar/AppState.h"
+#include "app/AppState.h"
 #include "calendar/CalendarFrm.h"
-#include "platform/Clock.h"
 #include "platform/ScreenCopy.h"
 #include "schedule/DateRules.h"
+#include "support/ManualClock.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

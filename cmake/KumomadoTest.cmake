@@ -7,7 +7,14 @@ function(kumomado_add_test)
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-  set(env "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "TZ=Asia/Tokyo")
+  # Each test gets a private home of its own, so that nothing it writes
+  # reaches the user's folders even where the test forgets to isolate itself.
+  set(home "${CMAKE_BINARY_DIR}/test-homes/${T_NAME}")
+  file(MAKE_DIRECTORY "${home}/config" "${home}/data" "${home}/cache" "${home}/runtime")
+  file(CHMOD "${home}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set(env "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "TZ=Asia/Tokyo" "HOME=${home}"
+    "XDG_CONFIG_HOME=${home}/config" "XDG_DATA_HOME=${home}/data" "XDG_CACHE_HOME=${home}/cache"
+    "XDG_RUNTIME_DIR=${home}/runtime")
   if(T_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()

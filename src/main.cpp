@@ -1,4 +1,4 @@
-#include "calendar/KumomadoApp.h"
+#include "app/KumomadoApp.h"
 #include "platform/Clock.h"
 #include "platform/QtMessageBox.h"
 #include "platform/ScreenCopy.h"

@@ -1,7 +1,7 @@
 #include "calendar/AlarmTimer.h"
 
-#include "calendar/AppState.h"
-#include "calendar/CalendarControl.h"
+#include "app/AppState.h"
+#include "app/CalendarControl.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"

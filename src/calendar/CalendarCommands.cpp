@@ -1,7 +1,7 @@
 #include "calendar/CalendarCommands.h"
 
-#include "calendar/AppState.h"
-#include "calendar/CalendarControl.h"
+#include "app/AppState.h"
+#include "app/CalendarControl.h"
 #include "calendar/CalendarGridView.h"
 #include "calendar/CalendarMenuFrm.h"
 #include "calendar/MonthPaging.h"

@@ -1,6 +1,6 @@
 #include "calendar/CalendarFrm.h"
 
-#include "calendar/AppState.h"
+#include "app/AppState.h"
 #include "calendar/MonthGrid.h"
 #include "platform/Clock.h"
 #include "platform/SystemColors.h"

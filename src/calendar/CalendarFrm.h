@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/CalendarControl.h"
+#include "app/CalendarControl.h"
 #include "calendar/CalendarGridView.h"
 #include "calendar/DesktopSnapshot.h"
 #include "calendar/StoredImagePanel.h"

@@ -1,6 +1,6 @@
 #include "calendar/CalendarMenuFrm.h"
 
-#include "calendar/ProgramIcon.h"
+#include "platform/ProgramIcon.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "calendar/CalendarMouse.h"
 
-#include "calendar/AppState.h"
+#include "app/AppState.h"
 #include "calendar/CalendarCommands.h"
 #include "calendar/CalendarFrm.h"
 #include "calendar/MonthGrid.h"

@@ -1,7 +1,8 @@
 #include "editor/InputBoxFrm.h"
 
-#include "calendar/AppState.h"
-#include "calendar/CalendarControl.h"
+#include "app/AppState.h"
+#include "app/CalendarControl.h"
+#include "app/MonthListControl.h"
 #include "editor/ColorSwatches.h"
 #include "platform/SystemColors.h"
 #include "platform/Units.h"

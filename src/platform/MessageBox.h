@@ -20,6 +20,10 @@ public:
     virtual Answer show(QWidget *parent, Icon icon, const QString &title, const QString &text,
                         Buttons buttons = Buttons::Ok) = 0;
 
+    // Whether one of the program's message boxes is open just now (events
+    // run meanwhile, so a handler may find itself under one).
+    virtual bool isOpen() const = 0;
+
     Answer information(QWidget *parent, const QString &title, const QString &text)
     {
         return show(parent, Icon::Information, title, text);

@@ -32,7 +32,9 @@ MessageBox::Answer QtMessageBox::show(QWidget *parent, Icon icon, const QString 
     box.setTextFormat(Qt::PlainText);
     if (buttons == Buttons::YesNo)
         box.setDefaultButton(QMessageBox::Yes);
+    ++m_open;
     const int result = box.exec();
+    --m_open;
     if (buttons == Buttons::Ok)
         return Answer::Ok;
     return result == QMessageBox::Yes ? Answer::Yes : Answer::No;

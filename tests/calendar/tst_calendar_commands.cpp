@@ -1,13 +1,13 @@
 // The popup menu's captions and states, and what its commands do to the
 // shown month and the table, with a recorded calendar and scripted answers.
-#include "calendar/AppState.h"
+#include "app/AppState.h"
+#include "app/CalendarControl.h"
 #include "calendar/CalendarCommands.h"
-#include "calendar/CalendarControl.h"
 #include "calendar/CalendarGridView.h"
 #include "calendar/CalendarMenuFrm.h"
 #include "calendar/MonthPaging.h"
-#include "platform/ScriptedMessageBox.h"
 #include "support/Entries.h"
+#include "support/ScriptedMessageBox.h"
 
 #include <QAction>
 #include <QMenu>

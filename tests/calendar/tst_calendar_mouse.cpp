@@ -3,12 +3,12 @@
 // paging with the two pictures. A real calendar window, offscreen.
 #include "CalendarTestSupport.h"
 
-#include "calendar/AppState.h"
+#include "app/AppState.h"
 #include "calendar/CalendarCommands.h"
 #include "calendar/CalendarMenuFrm.h"
 #include "calendar/CalendarMouse.h"
-#include "platform/Clock.h"
-#include "platform/ScriptedMessageBox.h"
+#include "support/ManualClock.h"
+#include "support/ScriptedMessageBox.h"
 
 #include <QAction>
 #include <QMenu>

@@ -3,12 +3,12 @@
 // enabled state that follows the dialogs.
 #include "CalendarTestSupport.h"
 
-#include "calendar/AppState.h"
-#include "platform/Clock.h"
+#include "app/AppState.h"
 #include "platform/SystemColors.h"
 #include "platform/Units.h"
 #include "schedule/DateRules.h"
 #include "settings/Settings.h"
+#include "support/ManualClock.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -3,11 +3,11 @@
 // mark and the frame, progress, and draws asked for in the middle of a draw.
 #include "CalendarTestSupport.h"
 
-#include "calendar/AppState.h"
-#include "platform/Clock.h"
+#include "app/AppState.h"
 #include "platform/SystemColors.h"
 #include "platform/Units.h"
 #include "schedule/DateRules.h"
+#include "support/ManualClock.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "FakeCalendarControl.h"
 #include "FakeMonthList.h"
+#include "support/FakeCalendarControl.h"
 
-#include "calendar/AppState.h"
+#include "app/AppState.h"
 #include "editor/InputBoxFrm.h"
 #include "editor/ScheduleEditor.h"
-#include "platform/ScriptedMessageBox.h"
+#include "support/ScriptedMessageBox.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

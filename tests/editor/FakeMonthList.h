@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calendar/AppState.h"
-#include "calendar/CalendarControl.h"
+#include "app/AppState.h"
+#include "app/MonthListControl.h"
 
 #include <QStringList>
 
@@ -17,6 +17,11 @@ public:
     {
         m_log << QStringLiteral("select %1 (was %2)").arg(row).arg(m_state.ListSelectedRow);
         m_state.ListSelectedRow = row;
+    }
+    void showListMonth(const QString &monthText) override
+    {
+        m_log << QStringLiteral("show %1").arg(monthText);
+        m_state.ListMonth = monthText;
     }
 
 private:

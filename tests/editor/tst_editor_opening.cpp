@@ -56,6 +56,7 @@ public:
             qWarning("the focus did not fall back");
         return Answer::Ok;
     }
+    bool isOpen() const override { return false; }
 
     QStringList titles;
 

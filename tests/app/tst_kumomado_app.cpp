@@ -1,11 +1,11 @@
 // Start-up and shut-down in one process, offscreen: what Main refuses, that
 // every exit saves exactly once, and what the user is told when saving or
 // reading fails.
+#include "app/KumomadoApp.h"
 #include "calendar/CalendarFrm.h"
-#include "calendar/KumomadoApp.h"
-#include "platform/Clock.h"
 #include "platform/ScreenCopy.h"
-#include "platform/ScriptedMessageBox.h"
+#include "support/ManualClock.h"
+#include "support/ScriptedMessageBox.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calendar/AppState.h"
-#include "calendar/CalendarControl.h"
+#include "app/AppState.h"
+#include "app/CalendarControl.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -21,6 +21,7 @@ public:
 
     Answer show(QWidget *parent, Icon icon, const QString &title, const QString &text,
                 Buttons buttons) override;
+    bool isOpen() const override { return m_open; }
 
     void setNextAnswers(const QList<Answer> &answers) { m_answers = answers; }
     void addAnswer(Answer answer) { m_answers.append(answer); }
@@ -36,4 +37,5 @@ private:
     QList<Answer> m_answers;
     QList<Shown> m_shown;
     std::function<void(const Shown &)> m_whileOpen;
+    bool m_open = false;
 };

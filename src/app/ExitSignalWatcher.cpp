@@ -1,4 +1,4 @@
-#include "calendar/ExitSignalWatcher.h"
+#include "app/ExitSignalWatcher.h"
 
 #include <QSocketNotifier>
 

@@ -23,12 +23,3 @@ public:
     // The calendar window, for the hourglass pointer and as a parent.
     virtual QWidget *calendarWindow() = 0;
 };
-
-// What the editor needs of the month list while it is open (ListOpen).
-class MonthListControl
-{
-public:
-    virtual ~MonthListControl() = default;
-    virtual void FillMonthList() = 0;
-    virtual void SelectListRow(int row) = 0;
-};

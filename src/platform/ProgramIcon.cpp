@@ -1,4 +1,4 @@
-#include "calendar/ProgramIcon.h"
+#include "platform/ProgramIcon.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,11 +1,11 @@
-#include "calendar/KumomadoApp.h"
+#include "app/KumomadoApp.h"
 
+#include "app/ExitSignalWatcher.h"
 #include "calendar/AlarmTimer.h"
 #include "calendar/CalendarCommands.h"
 #include "calendar/CalendarFrm.h"
 #include "calendar/CalendarMenuFrm.h"
 #include "calendar/CalendarMouse.h"
-#include "calendar/ExitSignalWatcher.h"
 #include "calendar/StartingFrm.h"
 #include "calendar/StoredImagePanel.h"
 #include "editor/ScheduleEditor.h"

@@ -1,13 +1,13 @@
 // The calendar's ten-second timer: alarms that are due, and the change of
 // day.
 
-#include "FakeCalendarControl.h"
 #include "support/Entries.h"
+#include "support/FakeCalendarControl.h"
 
+#include "app/AppState.h"
 #include "calendar/AlarmTimer.h"
-#include "calendar/AppState.h"
-#include "platform/Clock.h"
-#include "platform/ScriptedMessageBox.h"
+#include "support/ManualClock.h"
+#include "support/ScriptedMessageBox.h"
 
 #include <QTest>
 #include <QTimer>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "calendar/AppState.h"
+#include "app/AppServices.h"
+#include "app/AppState.h"
 
 #include <QObject>
 #include <QString>
@@ -19,18 +20,6 @@ class ScheduleEditor;
 class ScreenCopy;
 class SingleInstanceLock;
 class StartingFrm;
-
-// What the program is handed from outside; tests hand it doubles and
-// temporary paths.
-struct AppServices
-{
-    MessageBox *messages = nullptr;
-    Clock *clock = nullptr;
-    ScreenCopy *screen = nullptr;
-    QString scheduleFilePath; // empty: the user's Cal.ini
-    QString lockPath;         // empty: the user's runtime folder
-    bool watchExitSignals = true;
-};
 
 // Start-up and shut-down: owns the shared state and the two windows that
 // live for the whole run.

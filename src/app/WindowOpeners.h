@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+// How one window opens another without knowing it: the start-up fills in an
+// opener for each window that exists; an empty opener means the window is
+// not part of the program, and the command that would open it is disabled.
+struct WindowOpeners
+{
+    std::function<void(int year, int month, int day)> openScheduleEditor;
+    // The month list for the calendar's shown month.
+    std::function<void()> openMonthList;
+    std::function<void()> showJump;
+    std::function<void()> showOptions;
+    std::function<void()> showAbout;
+};

@@ -1,1 +1,0 @@
-# Files of this folder, relative to src/.

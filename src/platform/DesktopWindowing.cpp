@@ -1,0 +1,111 @@
+#include "platform/DesktopWindowing.h"
+
+#include "platform/X11Window.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+// The X11 hints and the server's own idea of a window's place.
+class X11Desktop : public DesktopWindowing
+{
+public:
+    void setSkipTaskbar(QWidget *window) override { X11Window::setSkipTaskbar(window); }
+    void setKeepBelow(QWidget *window, bool below) override { X11Window::setKeepBelow(window, below); }
+    void lowerToBottom(QWidget *window) override { X11Window::lowerToBottom(window); }
+    bool isOnScreen(QWidget *window) const override { return X11Window::isOnScreen(window); }
+    QRect windowPlace(QWidget *window) const override { return X11Window::screenGeometry(window); }
+};
+
+} // namespace
+
+std::unique_ptr<DesktopWindowing> DesktopWindowing::create()
+{
+    if (X11Window::isX11())
+        return std::make_unique<X11Desktop>();
+    return std::make_unique<DesktopWindowing>();
+}
+
+QRect DesktopWindowing::availableGeometry() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QRect DesktopWindowing::screenGeometryAt(const QPoint &point) const
+{
+    const QScreen *screen = QGuiApplication::screenAt(point);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+bool DesktopWindowing::canReadScreen() const
+{
+    return QtScreenCopy().canReadScreen();
+}
+
+QPixmap DesktopWindowing::copy(const QRect &rect) const
+{
+    return QtScreenCopy().copy(rect);
+}
+
+void DesktopWindowing::setSkipTaskbar(QWidget *) {}
+
+void DesktopWindowing::setKeepBelow(QWidget *, bool) {}
+
+void DesktopWindowing::lowerToBottom(QWidget *window)
+{
+    if (window)
+        window->lower();
+}
+
+bool DesktopWindowing::isOnScreen(QWidget *window) const
+{
+    return window && window->isVisible();
+}
+
+QRect DesktopWindowing::windowPlace(QWidget *window) const
+{
+    return window ? QRect(window->mapToGlobal(QPoint(0, 0)), window->size()) : QRect();
+}
+
+const QStringList &DesktopWindowing::fontFamilies() const
+{
+    if (!m_fontFamilies)
+        m_fontFamilies = QFontDatabase::families();
+    return *m_fontFamilies;
+}
+
+bool DesktopWindowing::hasFontFamily(const QString &family) const
+{
+    return fontFamilies().contains(family, Qt::CaseInsensitive);
+}
+
+QPoint DesktopWindowing::pointerPosition() const
+{
+    return QCursor::pos();
+}
+
+Qt::MouseButtons DesktopWindowing::pointerButtons() const
+{
+    return QGuiApplication::mouseButtons();
+}
+
+void DesktopWindowing::letEventsRun(std::optional<int> maxMs)
+{
+    if (maxMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, *maxMs);
+    else
+        QCoreApplication::processEvents();
+}
+
+void DesktopWindowing::letWindowEventsRun()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/ScreenCopy.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+// Everything the windows need of the desktop they run on, in one place: the
+// screens and the copy of what they show, the window-manager hints and the
+// window order, the installed fonts, the pointer, and letting pending window
+// events run. Windows are handed one; nothing else reaches the desktop.
+//
+// The plain implementation uses portable Qt calls only (the offscreen
+// platform, Wayland); the X11 one adds the hints Qt has no call for.
+class DesktopWindowing : public ScreenCopy
+{
+public:
+    // The implementation for the platform the application runs on.
+    static std::unique_ptr<DesktopWindowing> create();
+
+    // The usable area of the screen a window is centred on (the primary one).
+    virtual QRect availableGeometry() const;
+    // The whole area of the screen under a point, the primary screen when no
+    // screen lies there.
+    virtual QRect screenGeometryAt(const QPoint &point) const;
+
+    bool canReadScreen() const override;
+    QPixmap copy(const QRect &rect) const override;
+
+    // No task-bar button and no pager entry; call before the window is
+    // first shown.
+    virtual void setSkipTaskbar(QWidget *window);
+    // Kept below other windows (on or off), whether mapped or not.
+    virtual void setKeepBelow(QWidget *window, bool below);
+    // The bottom of the window order, without activating the window.
+    virtual void lowerToBottom(QWidget *window);
+    // Whether the window (or the frame around it) is still on the screen.
+    virtual bool isOnScreen(QWidget *window) const;
+    // Where a shown window lies on the screen, as the window system has it.
+    virtual QRect windowPlace(QWidget *window) const;
+
+    // The installed font families, in the system's order; read once.
+    const QStringList &fontFamilies() const;
+    bool hasFontFamily(const QString &family) const;
+
+    virtual QPoint pointerPosition() const;
+    virtual Qt::MouseButtons pointerButtons() const;
+
+    // Lets the window events waiting in the queue run, for at most maxMs
+    // milliseconds when given. The one place the program does so.
+    virtual void letEventsRun(std::optional<int> maxMs = std::nullopt);
+    // The same, holding back the user's input (for a wait inside a command).
+    virtual void letWindowEventsRun();
+
+private:
+    mutable std::optional<QStringList> m_fontFamilies;
+};
