@@ -7,7 +7,7 @@
 #include "platform/Units.h"
 #include "platform/X11Window.h"
 #include "schedule/DateRules.h"
-#include "schedule/MonthResolver.h"
+#include "schedule/MonthMarks.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -230,7 +230,7 @@ void CalendarFrm::drawMonthNow(const QString &monthText)
     m_grid->cell(MonthGrid::TitleCell).setCaption(MonthGrid::titleText(parts.year, parts.month));
     letEventsRun();
 
-    placeEntries(parts.year, parts.month, w, daysInMonth);
+    placeEntries(parts.year, parts.month, w);
 
     drawTodayCursorNow(monthText);
     m_picture->setUpdatesEnabled(true);
@@ -253,60 +253,32 @@ void CalendarFrm::drawBackground()
         m_picture->setImage(copy);
 }
 
-void CalendarFrm::placeEntries(int year, int month, int firstWeekday, int daysInMonth)
+void CalendarFrm::placeEntries(int year, int month, int firstWeekday)
 {
-    // Colours and tool tips are gathered here and given to the labels once:
-    // a day may carry thousands of entries.
-    std::array<QString, MonthGrid::CellCount> tips;
-    std::array<QColor, MonthGrid::CellCount> colours;
-    for (int n = 1; n < MonthGrid::CellCount; ++n)
-        colours[size_t(n)] = columnColor(m_state.settings, MonthGrid::columnOf(n));
-
-    const auto addTip = [&tips](int n, const QString &text) {
-        QString &tip = tips[size_t(n)];
-        if (tip.isEmpty())
-            tip = text;
-        else
-            tip += u" : "_s + text;
-    };
-
-    ScheduleTable &table = m_state.table;
-    const int count = table.ScheduleCount;
-    const int end = table.walkEnd();
-    m_sinceEvents.restart();
-    for (int i = 0; count > 0 && i < end && i < table.walkEnd(); ++i) {
-        reportProgress(int(qint64(45) * i / count) + 55);
-        ScheduleEntry &entry = table.Schedules[i];
-        if (entry.isFree())
-            continue;
-        // Writes the entry's key for this month back into the table.
-        const int day = MonthResolver::resolveEntry(entry, year, month);
-        if (day < 1 || day > daysInMonth)
-            continue;
-        const int n = MonthGrid::cellOfDay(firstWeekday, day);
-        addTip(n, entry.text);
-        if (DateRules::paletteValue(entry.colorNumber) != 0)
-            colours[size_t(n)] = paletteColor(entry.colorNumber);
-        // A red recurring entry on a Sunday makes the Monday a substitute
-        // holiday, when that Monday is in this month.
-        if (entry.everyYear && entry.colorNumber == DateRules::HolidayColorNumber && n % 7 == 1 &&
-            day < daysInMonth) {
-            colours[size_t(n + 1)] = paletteColor(DateRules::HolidayColorNumber);
-            addTip(n + 1, u"振替休日"_s);
-        }
-        // Letting events run after every entry would cost more than the
-        // draw itself with 100,000 entries: it runs once the interval has
-        // passed, which keeps the window and the splash repainting. The
-        // entry must not be used after this point: a handler may grow the
-        // table.
+    MonthMarks::Hooks hooks;
+    hooks.visiting = [this](int index, int count) { reportProgress(int(qint64(45) * index / count) + 55); };
+    // Letting events run after every entry would cost more than the draw
+    // itself with 100,000 entries: it runs once the interval has passed,
+    // which keeps the window and the splash repainting.
+    hooks.placed = [this] {
         if (m_sinceEvents.elapsed() >= m_entryEventIntervalMs)
             letEventsRun();
-    }
+    };
+    m_sinceEvents.restart();
+    const MonthMarks marks = MonthMarks::build(m_state.table, year, month, SubstitutePolicy::Calendar, hooks);
 
+    // Colours and tool tips are given to the labels once: a day may carry
+    // thousands of entries.
+    std::array<const DayMarks *, MonthGrid::CellCount> days{};
+    for (int d = 1; d <= marks.daysInMonth(); ++d)
+        days[size_t(MonthGrid::cellOfDay(firstWeekday, d))] = &marks.day(d);
     for (int n = 1; n < MonthGrid::CellCount; ++n) {
+        const DayMarks *day = days[size_t(n)];
+        const int colorNumber = day ? day->lastNonBlackColorNumber() : -1;
         GridCell &cell = m_grid->cell(n);
-        cell.setTextColor(colours[size_t(n)]);
-        cell.setToolTip(tips[size_t(n)]);
+        cell.setTextColor(colorNumber >= 0 ? paletteColor(colorNumber)
+                                           : columnColor(m_state.settings, MonthGrid::columnOf(n)));
+        cell.setToolTip(day ? day->joinedText(u" : ") : QString());
     }
     reportProgress(100);
 }

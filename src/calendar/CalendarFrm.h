@@ -113,7 +113,7 @@ protected:
 private:
     void drawMonthNow(const QString &monthText);
     void drawBackground();
-    void placeEntries(int year, int month, int firstWeekday, int daysInMonth);
+    void placeEntries(int year, int month, int firstWeekday);
     void drawTodayCursorNow(const QString &monthText);
     void refreshNow();
     void runDeferred();

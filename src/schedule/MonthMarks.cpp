@@ -1,0 +1,97 @@
+#include "schedule/MonthMarks.h"
+
+#include "schedule/DateRules.h"
+#include "schedule/MonthResolver.h"
+
+using namespace Qt::StringLiterals;
+
+QString DayMarks::joinedText(QStringView separator) const
+{
+    QString text;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += separator;
+        text += lines.at(i).text;
+    }
+    return text;
+}
+
+int DayMarks::lastColorNumber() const
+{
+    return lines.isEmpty() ? -1 : lines.back().colorNumber;
+}
+
+int DayMarks::lastNonBlackColorNumber() const
+{
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        if (DateRules::paletteValue(it->colorNumber) != 0)
+            return it->colorNumber;
+    }
+    return -1;
+}
+
+bool DayMarks::hasHoliday() const
+{
+    for (const MarkLine &line : lines) {
+        if (line.colorNumber == DateRules::HolidayColorNumber)
+            return true;
+    }
+    return false;
+}
+
+QString MonthMarks::substituteText()
+{
+    return u"振替休日"_s;
+}
+
+const DayMarks &MonthMarks::day(int d) const
+{
+    if (d < 1 || d > m_daysInMonth)
+        return m_days[0];
+    return m_days[size_t(d)];
+}
+
+MonthMarks MonthMarks::build(ScheduleTable &table, int year, int month, SubstitutePolicy policy,
+                             const Hooks &hooks)
+{
+    MonthMarks marks;
+    if (year < 1 || year > 9999 || month < 1 || month > 12)
+        return marks;
+    marks.m_year = year;
+    marks.m_month = month;
+    marks.m_daysInMonth = DateRules::daysInMonth(year, month);
+    marks.m_firstWeekday = DateRules::weekdayNumber(QDate(year, month, 1));
+
+    const int count = table.ScheduleCount;
+    const int end = table.walkEnd();
+    // A hook may let events run that shrink the table: the bound is checked
+    // again on every step.
+    for (int i = 0; count > 0 && i < end && i < table.walkEnd(); ++i) {
+        if (hooks.visiting)
+            hooks.visiting(i, count);
+        ScheduleEntry &entry = table.Schedules[i];
+        if (entry.isFree())
+            continue;
+        const int d = MonthResolver::resolveEntry(entry, year, month);
+        if (d < 1 || d > marks.m_daysInMonth)
+            continue;
+
+        DayMarks &day = marks.m_days[size_t(d)];
+        day.lines.append(MarkLine{entry.text, entry.colorNumber, i, false});
+        if (!entry.alarm.isEmpty())
+            day.alarm = entry.alarm;
+
+        const bool red = entry.colorNumber == DateRules::HolidayColorNumber;
+        const bool counts = policy == SubstitutePolicy::MonthList || entry.everyYear;
+        const bool sunday = (marks.m_firstWeekday + d - 2) % 7 == 0;
+        if (red && counts && sunday && d < marks.m_daysInMonth)
+            marks.m_days[size_t(d + 1)].lines.append(
+                MarkLine{substituteText(), DateRules::HolidayColorNumber, i, true});
+
+        // The entry must not be used after this point: a hook may grow the
+        // table and move its storage.
+        if (hooks.placed)
+            hooks.placed();
+    }
+    return marks;
+}
