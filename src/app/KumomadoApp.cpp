@@ -149,16 +149,15 @@ void KumomadoApp::loadSchedules()
     if (result.fileMissing) {
         ensureCalendar();
         m_calendar->moveToTopLeft();
-    } else if (result.readFailed) {
-        // Starting with an empty table is safe only if the unreadable file
-        // survives the save at exit; SaveAll keeps it aside.
-        m_scheduleUnreadable = true;
+    }
+    m_scheduleSaveMode = result.saveMode();
+    if (result.readFailed) {
         m_services.messages->show(
             nullptr, MessageBox::Icon::Warning, ProgramTitle,
             QStringLiteral("予定ファイルを読み込めませんでした。\r\n%1\r\n%2\r\n\r\n"
                            "予定なしで起動します。終了時に元のファイルは %3 として残されます。")
                 .arg(QDir::toNativeSeparators(m_schedulePath), result.error,
-                     QFileInfo(m_schedulePath).fileName() + QStringLiteral(".unreadable")));
+                     QFileInfo(ScheduleFile::keptAsidePath(m_schedulePath)).fileName()));
     }
 }
 
@@ -210,13 +209,8 @@ void KumomadoApp::SaveAll(bool tellUser)
     if (!SettingsStore::saveSettings(m_state.settings))
         failures << QStringLiteral("設定を保存できませんでした。");
 
-    if (m_scheduleUnreadable && QFile::exists(m_schedulePath)) {
-        const QString keep = m_schedulePath + QStringLiteral(".unreadable");
-        QFile::remove(keep);
-        if (!QFile::rename(m_schedulePath, keep))
-            failures << QStringLiteral("読み込めなかった予定ファイルを残せませんでした: %1").arg(keep);
-    }
-    const ScheduleFile::SaveResult saved = ScheduleFile::saveScheduleFile(m_state.table, m_schedulePath);
+    const ScheduleFile::SaveResult saved =
+        ScheduleFile::saveScheduleFile(m_state.table, m_schedulePath, m_scheduleSaveMode);
     if (!saved.ok)
         failures << QStringLiteral("予定ファイル %1 を保存できませんでした: %2")
                         .arg(QDir::toNativeSeparators(m_schedulePath), saved.error);

@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/AppState.h"
+#include "schedule/ScheduleFile.h"
 
 #include <QObject>
 #include <QString>
@@ -76,5 +77,5 @@ private:
     bool m_exitPending = false; // an exit came during start-up
     bool m_saved = false;
     bool m_ending = false;
-    bool m_scheduleUnreadable = false;
+    ScheduleFile::SaveMode m_scheduleSaveMode = ScheduleFile::SaveMode::Replace;
 };

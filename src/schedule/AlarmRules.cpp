@@ -38,7 +38,7 @@ std::optional<QTime> parseAlarmTime(const QString &alarm)
 
 bool isAlarmDue(const ScheduleEntry &entry, const QDateTime &now)
 {
-    if (entry.alarm.isEmpty() || entry.dateKey.isEmpty())
+    if (entry.alarm.isEmpty() || entry.dateKey.isEmpty() || entry.keptAsRead)
         return false;
     const std::optional<QDate> date = DateRules::readDate(entry.dateKey);
     if (!date)

@@ -2,15 +2,18 @@
 
 #include "schedule/DateRules.h"
 
+#include <algorithm>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace KeyForms {
 
 namespace {
 
-// Written for an n-th-weekday entry whose weekday code was not one of the
-// seven (a damaged file): it reads back as the same entry, which is never
-// placed, instead of turning into an entry on day n.
+// Written for an n-th-weekday entry without a weekday of its own, which no
+// reading gives: it then reads back as a key kept as read, never as an
+// entry on day n.
 constexpr QStringView UnknownWeekdayCode = u"???";
 
 bool isAsciiDigit(QChar c)
@@ -18,31 +21,71 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-bool endsInDigit(const QString &k)
-{
-    return !k.isEmpty() && isAsciiDigit(k.back());
-}
-
 bool isAsciiLetter(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-// The key ends in "/", a digit and three letters ("9999/5/2sun").
-bool isWeekdayDayPart(const QString &k)
+bool allDigits(QStringView part)
 {
-    const qsizetype n = k.size();
-    return n >= 5 && k.at(n - 5) == u'/' && isAsciiDigit(k.at(n - 4)) && isAsciiLetter(k.at(n - 3)) &&
-           isAsciiLetter(k.at(n - 2)) && isAsciiLetter(k.at(n - 1));
+    return !part.isEmpty() && std::all_of(part.begin(), part.end(), isAsciiDigit);
 }
 
-// A key that none of the stored forms explains is kept exactly as read, with
-// no recurrence: it names no date, so it is never shown nor rung, and the save
-// writes it back unchanged rather than losing the entry.
+// The parts of a key in one of the stored forms, as views into it.
+struct StoredParts
+{
+    QStringView year;  // four digits
+    QStringView month; // one or two digits, or "99"
+    QStringView day;   // one or two digits; empty for an n-th-weekday key
+    int weekDigit = 0; // 1 to 9 for an n-th-weekday key
+};
+
+std::optional<StoredParts> recognise(QStringView key)
+{
+    if (key.size() < 8 || key.at(4) != u'/')
+        return std::nullopt;
+    const qsizetype second = key.indexOf(u'/', 5);
+    if (second < 0)
+        return std::nullopt;
+    StoredParts parts;
+    parts.year = key.left(4);
+    parts.month = key.mid(5, second - 5);
+    const QStringView day = key.mid(second + 1);
+    if (!allDigits(parts.year) || parts.month.size() > 2 || !allDigits(parts.month))
+        return std::nullopt;
+    if (day.size() <= 2 && allDigits(day)) {
+        parts.day = day;
+        return parts;
+    }
+    // n plus a weekday code: a week digit 1 to 4 and one of the seven codes
+    // exactly as the program writes them; or an old fifth-week entry, a digit
+    // 5 to 9 and any three letters, which the load drops with its message.
+    if (day.size() != 4 || day.at(0) < u'1' || day.at(0) > u'9')
+        return std::nullopt;
+    parts.weekDigit = day.at(0).unicode() - u'0';
+    const QStringView code = day.mid(1);
+    const bool known = DateRules::weekdayFromCode(code.toString()) != 0;
+    if (parts.weekDigit <= 4 ? known : std::all_of(code.begin(), code.end(), isAsciiLetter))
+        return parts;
+    return std::nullopt;
+}
+
+// The year part of a one-date key as stored: four digits copied as they
+// stand; a year the program wrote without them ("999" after paging back a
+// millennium) is padded so that it reads back; anything else as it is.
+QString fourDigitYear(QStringView year)
+{
+    if (year.size() < 4 && allDigits(year))
+        return QString(4 - year.size(), u'0').append(year);
+    return year.toString();
+}
+
+// A key that none of the stored forms explains is kept exactly as read.
 ReadKey keptAsRead(const QString &key)
 {
     ReadKey result;
     result.entry.dateKey = key;
+    result.entry.keptAsRead = true;
     return result;
 }
 
@@ -82,79 +125,59 @@ QString fifthWeekMessage(const ScheduleEntry &entry, const QString &k, const QSt
 
 ReadKey fromStored(const QString &storedKey, const QString &entryText)
 {
-    const QString original = storedKey.trimmed();
     ReadKey result;
-    if (original.isEmpty())
+    // Blanks around a key were always read past; a key of blanks only is as
+    // good as none, and the record is dropped.
+    const QString key = storedKey.trimmed();
+    if (key.isEmpty())
         return result;
 
+    const std::optional<StoredParts> parts = recognise(key);
+    if (!parts)
+        return keptAsRead(storedKey);
+
     ScheduleEntry &entry = result.entry;
-    QString k = original;
+    entry.everyYear = parts->year == u"9999";
+    entry.everyMonth = parts->month == u"99";
 
-    if (k.left(4) == u"9999")
-        entry.everyYear = true;
-
-    if (k.mid(5, 2) == u"99") {
-        // Month 1 is a placeholder; resolving puts the shown month there.
-        entry.everyMonth = true;
-        k = k.left(4) + u"/1/"_s + (endsInDigit(k) ? k.mid(8) : k.right(4));
+    if (parts->weekDigit > 4) {
+        result.droppedFifthWeek = true;
+        result.fifthWeekMessage = fifthWeekMessage(entry, key, entryText);
+        result.entry = ScheduleEntry{};
+        return result;
     }
 
-    if (!endsInDigit(k)) {
-        // An n-th-weekday day part: a week digit and a three-letter code.
-        // Anything else there is damage, not a weekday entry (and must not
-        // pass for a fifth-week one and be dropped).
-        if (!isWeekdayDayPart(k))
-            return keptAsRead(original);
-        const int week = k.at(k.size() - 4).unicode() - u'0';
-        if (week > 4) {
-            result.droppedFifthWeek = true;
-            result.fifthWeekMessage = fifthWeekMessage(entry, k, entryText);
-            result.entry = ScheduleEntry{};
-            return result;
-        }
-        if (week == 0)
-            return keptAsRead(original);
-        entry.weekNumber = week;
-        // An unknown code leaves the weekday number at 0.
-        entry.weekdayNumber = DateRules::weekdayFromCode(k.right(3));
-        const DateRules::KeyParts j = DateRules::readParts(k.chopped(3));
-        if (!j.ok)
-            return keptAsRead(original);
-        // Day 1 is a placeholder that resolving replaces.
-        k = QString::number(j.year) + u'/' + QString::number(j.month) + u"/1"_s;
+    // Month 1 and day 1 are placeholders that resolving replaces.
+    const QString month = entry.everyMonth ? u"1"_s : parts->month.toString();
+    QString day = parts->day.toString();
+    if (parts->weekDigit > 0) {
+        entry.weekNumber = parts->weekDigit;
+        entry.weekdayNumber = DateRules::weekdayFromCode(key.right(3));
+        day = u"1"_s;
     }
-
-    const DateRules::KeyParts parts = DateRules::readParts(k);
-    if (!parts.ok)
-        return keptAsRead(original);
 
     // Old files stored every-year entries with the year 1950.
-    if (parts.year == 1950) {
-        k = u"9999/"_s + QString::number(parts.month) + u'/' + QString::number(parts.day);
+    if (parts->year == u"1950") {
         entry.everyYear = true;
+        entry.dateKey = u"9999/"_s + QString::number(month.toInt()) + u'/' + QString::number(day.toInt());
+        return result;
     }
 
-    entry.dateKey = k;
+    entry.dateKey = parts->year.toString() + u'/' + month + u'/' + day;
     return result;
 }
 
 QString toStored(const ScheduleEntry &entry)
 {
     const QString &k = entry.dateKey;
+    if (entry.keptAsRead)
+        return k;
     const qsizetype first = k.indexOf(u'/');
     const qsizetype second = first < 0 ? -1 : k.indexOf(u'/', first + 1);
     if (second < 0)
         return k;
 
-    QString year;
-    if (entry.everyYear) {
-        year = u"9999"_s;
-    } else {
-        bool ok = false;
-        const int number = k.left(first).toInt(&ok);
-        year = ok ? QString::number(number) : k.left(first);
-    }
-
+    const QString year = entry.everyYear ? u"9999"_s : fourDigitYear(QStringView(k).left(first));
     // Month and day are copied as text, so "1999/07/04" keeps its zeros.
     const QString month = entry.everyMonth ? u"99"_s : k.mid(first + 1, second - first - 1);
 

@@ -22,19 +22,23 @@ struct ReadKey
 // Converts a key as read from the file. The entry's text is needed for the
 // fifth-week message only.
 //
-// Damaged keys, by policy:
-// - A key that fits none of the stored forms (not three numeric parts, and
-//   no day part made of a week digit 1 to 9 and three letters) is kept exactly
-//   as read, with no recurrence. It names no date, so it is never shown nor
-//   rung, and the save writes it back unchanged: nothing is lost.
-// - An unknown three-letter weekday code leaves the weekday number 0. Such an
-//   entry is never placed (no month has weekday 0) and is saved with the code
-//   "???", which reads back as the same entry.
+// A key is recognised only when every part is exactly what a stored form
+// allows: a year of four digits, "/", a month of one or two digits or "99",
+// "/", and a day of one or two digits or a week digit 1 to 4 followed by one
+// of the seven weekday codes. Nothing is trimmed, signed or shortened.
+// - A week digit of 5 or more with a weekday code is an old fifth-week entry:
+//   the record is dropped with its message.
+// - Any other key is kept exactly as read (keptAsRead): it names no date, so
+//   it is never shown nor rung, and the save writes it back unchanged. So
+//   reading what was written always gives the same table, whatever the file
+//   held, and a damaged key never turns into another kind of entry.
 ReadKey fromStored(const QString &storedKey, const QString &entryText);
 
 // The stored form of an entry's key: "9999" for every recurring entry, "99"
 // for the month of monthly entries, n plus a weekday code for n-th-weekday
-// entries; month and day otherwise copied as text, so leading zeros survive.
+// entries; otherwise the year, month and day copied as text, so leading zeros
+// survive (a year the program wrote with fewer than four digits gets them).
+// A key kept as read is returned as it is.
 QString toStored(const ScheduleEntry &entry);
 
 } // namespace KeyForms

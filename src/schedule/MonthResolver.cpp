@@ -27,7 +27,7 @@ QString dayPart(const QString &k)
 int resolveEntry(ScheduleEntry &entry, int year, int month)
 {
     QString &k = entry.dateKey;
-    if (k.isEmpty())
+    if (k.isEmpty() || entry.keptAsRead)
         return 0;
 
     if (!entry.everyYear) {

@@ -44,7 +44,8 @@ bool DeleteSchedule(ScheduleTable &table, int day, const QString &monthText,
     const int end = table.walkEnd();
     for (int i = 0; i < end; ++i) {
         const ScheduleEntry &entry = table.Schedules.at(i);
-        if (entry.isFree())
+        // A key kept as read names no day, like everywhere else.
+        if (entry.isFree() || entry.keptAsRead)
             continue;
 
         Question question;

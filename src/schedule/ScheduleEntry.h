@@ -15,6 +15,10 @@ struct ScheduleEntry
     QString text;
     int colorNumber = 0; // index into the 16-colour palette; 12 marks a holiday
     QString alarm;       // "H:M" as the editor wrote it, or empty
+    // The key fits none of the stored forms (a hand-edited or damaged file):
+    // dateKey holds it exactly as read. Such an entry names no date, so it is
+    // never placed, found or rung, and it is written back unchanged.
+    bool keptAsRead = false;
 
     bool isFree() const { return dateKey.isEmpty(); }
 };

@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -287,22 +288,31 @@ LoadResult LoadScheduleFile(ScheduleTable &table, const QString &path, const Loa
 {
     table.resetToEmpty();
     LoadResult result;
-    if (!QFileInfo::exists(path)) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
         result.fileMissing = true;
         return result;
     }
+    const auto fail = [&result](const QString &error) {
+        result.readFailed = true;
+        result.error = error;
+        return result;
+    };
+    // Checked before opening: opening a pipe for reading blocks until a
+    // writer comes, and a device may never end.
+    if (!info.isFile())
+        return fail(u"通常のファイルではありません。"_s);
+    if (info.size() > MaxFileBytes)
+        return fail(u"ファイルが大きすぎます（%1 バイトまで）。"_s.arg(MaxFileBytes));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.readFailed = true;
-        result.error = file.errorString();
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.readFailed = true;
-        result.error = file.errorString();
-        return result;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    // Read no further than the limit, even if the file grows meanwhile.
+    const QByteArray bytes = file.read(MaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    if (bytes.size() > MaxFileBytes)
+        return fail(u"ファイルが大きすぎます（%1 バイトまで）。"_s.arg(MaxFileBytes));
     file.close();
     return loadFromBytes(table, bytes, callbacks);
 }
@@ -324,10 +334,30 @@ QByteArray toBytes(ScheduleTable &table)
     return out.toUtf8();
 }
 
-SaveResult saveScheduleFile(ScheduleTable &table, const QString &path)
+QString keptAsidePath(const QString &path)
+{
+    return path + u".unreadable"_s;
+}
+
+SaveResult saveScheduleFile(ScheduleTable &table, const QString &path, SaveMode mode)
 {
     SaveResult result;
     const QByteArray bytes = toBytes(table);
+
+    if (mode == SaveMode::KeepExistingAside) {
+        const QFileInfo existing(path);
+        if (existing.exists() || existing.isSymLink()) {
+            const QString aside = keptAsidePath(path);
+            QFile::remove(aside);
+            // QFile::rename would copy a file it cannot rename; a plain
+            // rename moves a link itself, never what it points to.
+            if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
+                result.error = u"読み込めなかった予定ファイルを残せませんでした: %1"_s.arg(aside);
+                return result;
+            }
+            result.keptAside = aside;
+        }
+    }
 
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) {

@@ -14,6 +14,16 @@ namespace ScheduleFile {
 // $XDG_DATA_HOME/Sorano/Kumomado/Cal.ini (default ~/.local/share/...).
 QString defaultPath();
 
+// How the save treats the file already there.
+enum class SaveMode {
+    Replace,           // the usual case
+    KeepExistingAside, // the file could not be read at start: keep it whole
+};
+
+// The largest file read: far above any real table (100,000 entries are about
+// 5 MB), and small enough that a runaway file cannot exhaust memory.
+inline constexpr qint64 MaxFileBytes = qint64(64) * 1024 * 1024;
+
 struct LoadResult
 {
     bool fileMissing = false; // the not-found case: the table is empty
@@ -21,6 +31,10 @@ struct LoadResult
     QString error;            // a readable reason when readFailed
     int recordsRead = 0;      // records found in the file (N)
     int recordsKept = 0;      // records loaded into the table (K)
+
+    // A file that could not be read must survive the save at exit: the
+    // table was started empty and would otherwise replace it.
+    SaveMode saveMode() const { return readFailed ? SaveMode::KeepExistingAside : SaveMode::Replace; }
 };
 
 struct LoadCallbacks
@@ -34,7 +48,10 @@ struct LoadCallbacks
 // Fills the table from the file. UTF-8, or Shift_JIS (windows-31j) when the
 // file is not valid UTF-8; a file valid in neither is decided line by line.
 // Damaged records never stop the load. A missing file or one that cannot be
-// read leaves the table empty (free slots 0 and 1).
+// read leaves the table empty (free slots 0 and 1). Only a regular file
+// (links followed) of at most MaxFileBytes is read: a device, a pipe or a
+// folder there counts as unreadable and is never opened, so reading can
+// neither block nor run away.
 LoadResult LoadScheduleFile(ScheduleTable &table, const QString &path, const LoadCallbacks &callbacks = {});
 
 // Parses file contents already in memory (used by LoadScheduleFile).
@@ -44,12 +61,18 @@ struct SaveResult
 {
     bool ok = false;
     QString error;
+    QString keptAside; // where the unreadable file went, with KeepExistingAside
 };
+
+// Where KeepExistingAside puts the file found at path.
+QString keptAsidePath(const QString &path);
 
 // The file half of SaveAll: writes every used slot in table order, atomically
 // (the previous file stays whole if anything fails). Leaves the in-memory keys
-// in their stored forms, as the program ends right after.
-SaveResult saveScheduleFile(ScheduleTable &table, const QString &path);
+// in their stored forms, as the program ends right after. With
+// KeepExistingAside the file there is first renamed to keptAsidePath (the
+// entry itself when it is a link); if that fails nothing is written.
+SaveResult saveScheduleFile(ScheduleTable &table, const QString &path, SaveMode mode = SaveMode::Replace);
 
 // The file contents the save would write (UTF-8, CR LF record ends).
 QByteArray toBytes(ScheduleTable &table);

@@ -135,13 +135,12 @@ Settings LoadSettings(const Environment &environment)
 
 bool saveSettings(QSettings &store, const Settings &settings)
 {
-    // Every value is written even after one failed, as each stands alone.
-    bool allStored = true;
-    for (const SettingDescriptor &row : settingDescriptors()) {
-        const QString text = std::visit(TextOf{settings}, row.field);
-        allStored = WriteRegistryValue(store, QString::fromLatin1(row.name), text) && allStored;
-    }
-    return allStored;
+    // All values first, then one write: the store replaces its file once,
+    // atomically, so an end in the middle never leaves some values behind.
+    for (const SettingDescriptor &row : settingDescriptors())
+        store.setValue(QString::fromLatin1(row.name), std::visit(TextOf{settings}, row.field));
+    store.sync();
+    return store.status() == QSettings::NoError;
 }
 
 bool saveSettings(const Settings &settings)

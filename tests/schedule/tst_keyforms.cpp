@@ -60,10 +60,12 @@ void TestKeyForms::fromStored_data()
                                    << "1999/7/4" << false << false << 0 << 0 << "1999/7/4";
 
     // Damaged keys.
+    // A weekday code the program never writes is no weekday: the key is kept
+    // as read rather than losing its code to "???" at the save.
     QTest::newRow("unknown weekday code") << "9999/5/2xyz"
-                                          << "9999/5/1" << true << false << 2 << 0 << "9999/5/2???";
-    QTest::newRow("capitalised weekday code") << "9999/5/2Tue"
-                                              << "9999/5/1" << true << false << 2 << 0 << "9999/5/2???";
+                                          << "9999/5/2xyz" << false << false << 0 << 0 << "9999/5/2xyz";
+    QTest::newRow("capitalised weekday code") << "9999/5/2Sun"
+                                              << "9999/5/2Sun" << false << false << 0 << 0 << "9999/5/2Sun";
     QTest::newRow("no week digit") << "9999/5/xtue"
                                    << "9999/5/xtue" << false << false << 0 << 0 << "9999/5/xtue";
     QTest::newRow("two-digit week") << "9999/5/12tue"

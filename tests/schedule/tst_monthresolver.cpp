@@ -80,7 +80,7 @@ void TestMonthResolver::resolve_data()
                                               << "2024/2/29" << 29;
     QTest::newRow("unknown weekday code") << "9999/5/2xyz"
                                           << "2024/5/01"
-                                          << "2024/5/0" << 0;
+                                          << "9999/5/2xyz" << 0;
 
     // One-date entries and those of one year only.
     QTest::newRow("one date in the month") << "1999/07/04"
@@ -130,8 +130,8 @@ void TestMonthResolver::resolve()
     else
         QCOMPARE(placed, (QList<QPair<int, int>>{{0, day}}));
     // Whatever the month did to the key, the save gets the stored form back
-    // (the unknown weekday code excepted, which has no form of its own).
-    if (stored != QLatin1String("9999/5/2xyz") && stored != QLatin1String("1950/7/7"))
+    // (the old yearly form excepted, which is saved in today's form).
+    if (stored != QLatin1String("1950/7/7"))
         QCOMPARE(KeyForms::toStored(table.Schedules[0]), stored);
 }
 

@@ -163,7 +163,7 @@ void TestScheduleFile::damageStaysLocal_data()
     QTest::newRow("colour beyond 16 bits")
         << QByteArray("\"1999/7/5\",\"x\",70000,\"\"") << QStringList{u"1999/7/5|||0|0|x|0|"_s};
     QTest::newRow("unknown weekday code")
-        << QByteArray("\"9999/5/2xyz\",\"x\",1,\"\"") << QStringList{u"9999/5/1|Y||2|0|x|1|"_s};
+        << QByteArray("\"9999/5/2xyz\",\"x\",1,\"\"") << QStringList{u"9999/5/2xyz|||0|0|x|1|"_s};
     QTest::newRow("key names nothing, kept as read")
         << QByteArray("\"next week\",\"x\",1,\"\"") << QStringList{u"next week|||0|0|x|1|"_s};
     QTest::newRow("unterminated quote in alarm")
