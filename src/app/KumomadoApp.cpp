@@ -8,10 +8,13 @@
 #include "calendar/CalendarMouse.h"
 #include "calendar/StartingFrm.h"
 #include "calendar/StoredImagePanel.h"
+#include "dialogs/AboutBox.h"
+#include "dialogs/JumpDialog.h"
 #include "editor/ScheduleEditor.h"
 #include "platform/Clock.h"
 #include "platform/FontCatalog.h"
 #include "platform/MessageBox.h"
+#include "platform/QtLinkOpener.h"
 #include "platform/ScreenCopy.h"
 #include "platform/SingleInstanceLock.h"
 #include "schedule/DateRules.h"
@@ -62,6 +65,8 @@ KumomadoApp::~KumomadoApp()
     if (g_running == this)
         g_running = nullptr;
     m_alarms.reset();
+    m_about.reset();
+    m_jump.reset();
     m_editor.reset();
     m_mouse.reset();
     m_commands.reset();
@@ -182,6 +187,11 @@ void KumomadoApp::ensureCalendar()
         m_commands->openScheduleEditor = [this](int year, int month, int day) {
             m_editor->OpenScheduleEditor(year, month, day);
         };
+        m_jump = std::make_unique<JumpDialog>(m_state, *m_calendar, *m_services.messages, *m_services.clock);
+        m_commands->showJump = [this] { m_jump->show(); };
+        m_links = std::make_unique<QtLinkOpener>();
+        m_about = std::make_unique<AboutBox>(m_state, *m_calendar, *m_services.messages, *m_links);
+        m_commands->showAbout = [this] { m_about->show(); };
 
         // Timer1 runs from the calendar's load, through the rest of the
         // start-up, to the end.

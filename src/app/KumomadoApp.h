@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class AboutBox;
 class AlarmTimer;
 class CalendarCommands;
 class CalendarFrm;
@@ -16,6 +17,8 @@ class CalendarMenuFrm;
 class CalendarMouse;
 class Clock;
 class ExitSignalWatcher;
+class JumpDialog;
+class LinkOpener;
 class MessageBox;
 class ScheduleEditor;
 class ScreenCopy;
@@ -49,6 +52,8 @@ public:
     CalendarMenuFrm *menuWindow() const { return m_menu.get(); }
     CalendarCommands *commands() const { return m_commands.get(); }
     ScheduleEditor *editor() const { return m_editor.get(); }
+    JumpDialog *jumpDialog() const { return m_jump.get(); }
+    AboutBox *aboutBox() const { return m_about.get(); }
     bool hasSaved() const { return m_saved; }
 
 Q_SIGNALS:
@@ -72,6 +77,9 @@ private:
     std::unique_ptr<CalendarMouse> m_mouse;
     std::unique_ptr<ScheduleEditor> m_editor;
     std::unique_ptr<AlarmTimer> m_alarms;
+    std::unique_ptr<LinkOpener> m_links;
+    std::unique_ptr<JumpDialog> m_jump;
+    std::unique_ptr<AboutBox> m_about;
     ExitSignalWatcher *m_signals = nullptr;
     bool m_started = false;     // start-up has finished loading
     bool m_exitPending = false; // an exit came during start-up

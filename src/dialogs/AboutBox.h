@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+struct AppState;
+class AboutFrm;
+class CalendarControl;
+class LinkOpener;
+class MessageBox;
+
+// What the menus call to show the about box: a new form when none is open,
+// destroyed when it unloads; opened again while open, it is brought forward.
+class AboutBox : public QObject
+{
+    Q_OBJECT
+
+public:
+    AboutBox(AppState &state, CalendarControl &calendar, MessageBox &messages, LinkOpener &links,
+             QObject *parent = nullptr);
+    ~AboutBox() override;
+
+    void show();
+
+    // The open form, or null.
+    AboutFrm *form() const { return m_form.get(); }
+
+private:
+    void unload();
+
+    AppState &m_state;
+    CalendarControl &m_calendar;
+    MessageBox &m_messages;
+    LinkOpener &m_links;
+    std::unique_ptr<AboutFrm> m_form;
+};
