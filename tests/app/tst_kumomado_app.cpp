@@ -6,13 +6,14 @@
 #include "platform/ScreenCopy.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedMessageBox.h"
+#include "support/TestWorld.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 class TestKumomadoApp : public QObject
 {
@@ -20,6 +21,7 @@ class TestKumomadoApp : public QObject
 
 private Q_SLOTS:
     void init();
+    void cleanup();
     void secondCopyTouchesNothing();
     void everyExitSavesOnce();
     void failedSaveIsReported_data();
@@ -28,10 +30,10 @@ private Q_SLOTS:
 
 private:
     AppServices services();
-    QString calIni() const { return m_dir->filePath(QStringLiteral("data/Cal.ini")); }
-    QString settingsFile() const { return m_dir->filePath(QStringLiteral("config/Sorano/Kumomado.conf")); }
+    QString calIni() const { return m_world->scheduleFile(); }
+    QString settingsFile() const { return m_world->settingsFile(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestWorld> m_world;
     ScriptedMessageBox m_messages;
     ManualClock m_clock{QDateTime(QDate(2024, 5, 12), QTime(9, 0))};
     QtScreenCopy m_screen;
@@ -39,14 +41,14 @@ private:
 
 void TestKumomadoApp::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QDir(m_dir->path()).mkpath(QStringLiteral("data"));
-    QDir(m_dir->path()).mkpath(QStringLiteral("config"));
-    // The settings store of this process lives in the temporary folder.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       m_dir->filePath(QStringLiteral("config")));
+    m_world = std::make_unique<TestWorld>();
+    QVERIFY(m_world->isValid());
     m_messages.clear();
+}
+
+void TestKumomadoApp::cleanup()
+{
+    m_world.reset();
 }
 
 AppServices TestKumomadoApp::services()
@@ -55,15 +57,14 @@ AppServices TestKumomadoApp::services()
     s.messages = &m_messages;
     s.clock = &m_clock;
     s.screen = &m_screen;
-    s.scheduleFilePath = calIni();
-    s.lockPath = m_dir->filePath(QStringLiteral("kumomado.lock"));
+    // The program's own paths: the world holds them.
     s.watchExitSignals = false;
     return s;
 }
 
 void TestKumomadoApp::secondCopyTouchesNothing()
 {
-    QLockFile running(m_dir->filePath(QStringLiteral("kumomado.lock")));
+    QLockFile running(m_world->lockFile());
     QVERIFY(running.tryLock());
     {
         KumomadoApp app(services());
@@ -112,10 +113,10 @@ void TestKumomadoApp::failedSaveIsReported()
     QFETCH(bool, fromMenu);
     AppServices s = services();
     // Cal.ini's folder is a plain file: the save cannot create the file.
-    QFile blocker(m_dir->filePath(QStringLiteral("blocked")));
+    QFile blocker(m_world->folder() + QStringLiteral("/blocked"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    s.scheduleFilePath = m_dir->filePath(QStringLiteral("blocked/Cal.ini"));
+    s.scheduleFilePath = m_world->folder() + QStringLiteral("/blocked/Cal.ini");
 
     KumomadoApp app(s);
     QVERIFY(app.Main());

@@ -1,4 +1,5 @@
 #include "TableDump.h"
+#include "support/TestWorld.h"
 
 #include "schedule/MonthResolver.h"
 #include "schedule/ScheduleFile.h"
@@ -373,15 +374,9 @@ void TestScheduleFile::unreadableFile()
 
 void TestScheduleFile::defaultPathIsInDataFolder()
 {
-    QTemporaryDir dir;
-    const QByteArray saved = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
-    const QString path = ScheduleFile::defaultPath();
-    if (saved.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", saved);
-    QCOMPARE(path, dir.path() + u"/Sorano/Kumomado/Cal.ini"_s);
+    const TestWorld world;
+    QVERIFY(world.isValid());
+    QCOMPARE(ScheduleFile::defaultPath(), world.dataHome() + u"/Sorano/Kumomado/Cal.ini"_s);
 }
 
 void TestScheduleFile::saveCreatesFolderAndEmptyFile()

@@ -1,52 +1,9 @@
 #include "support/KumomadoProcess.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSettings>
-
 #include <csignal>
 
-KumomadoHome::KumomadoHome()
-{
-    QDir().mkpath(configHome());
-    QDir().mkpath(dataHome());
-    QDir().mkpath(runtimeDir());
-    QFile::setPermissions(runtimeDir(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
-
-bool KumomadoHome::writeScheduleFile(const QByteArray &bytes) const
-{
-    QDir().mkpath(QFileInfo(scheduleFile()).absolutePath());
-    QFile file(scheduleFile());
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-bool KumomadoHome::writeSettings(const QString &iniText) const
-{
-    QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
-    QFile file(settingsFile());
-    const QByteArray bytes = iniText.toUtf8();
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-QByteArray KumomadoHome::readScheduleFile() const
-{
-    QFile file(scheduleFile());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QMap<QString, QString> KumomadoHome::readSettings() const
-{
-    QSettings settings(settingsFile(), QSettings::IniFormat);
-    QMap<QString, QString> values;
-    for (const QString &key : settings.allKeys())
-        values.insert(key, settings.value(key).toString());
-    return values;
-}
-
-KumomadoProcess::KumomadoProcess(const XSession &session, const KumomadoHome &home)
-    : m_session(session), m_home(home)
+KumomadoProcess::KumomadoProcess(const XSession &session, const TestWorld &world)
+    : m_session(session), m_world(world)
 {}
 
 KumomadoProcess::~KumomadoProcess()
@@ -59,10 +16,7 @@ KumomadoProcess::~KumomadoProcess()
 
 bool KumomadoProcess::start()
 {
-    QProcessEnvironment env = m_session.environment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.configHome());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.dataHome());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.runtimeDir());
+    QProcessEnvironment env = m_world.environment(m_session.environment());
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
     // No session manager here: the program must not wait for one.

@@ -1,42 +1,17 @@
 #pragma once
 
+#include "support/TestWorld.h"
 #include "support/XSession.h"
 
-#include <QMap>
 #include <QProcess>
-#include <QTemporaryDir>
 
-#include <memory>
-
-// The real program under a test's X session, with its own XDG folders (and
-// so its own settings, Cal.ini and lock). Folders can be shared between two
-// runs to test a second start or a restart.
-class KumomadoHome
-{
-public:
-    KumomadoHome();
-    bool isValid() const { return m_dir.isValid(); }
-    QString configHome() const { return m_dir.path() + QStringLiteral("/config"); }
-    QString dataHome() const { return m_dir.path() + QStringLiteral("/data"); }
-    QString runtimeDir() const { return m_dir.path() + QStringLiteral("/runtime"); }
-    QString settingsFile() const { return configHome() + QStringLiteral("/Sorano/Kumomado.conf"); }
-    QString scheduleFile() const { return dataHome() + QStringLiteral("/Sorano/Kumomado/Cal.ini"); }
-
-    // Writes a fixture; folders are created as needed.
-    bool writeScheduleFile(const QByteArray &bytes) const;
-    bool writeSettings(const QString &iniText) const;
-    QByteArray readScheduleFile() const;
-    // The settings file's values by name, as text.
-    QMap<QString, QString> readSettings() const;
-
-private:
-    QTemporaryDir m_dir;
-};
-
+// The real program under a test's X session, in a test world of its own (and
+// so with its own settings, Cal.ini and lock). A world can be shared between
+// two runs to test a second start or a restart.
 class KumomadoProcess
 {
 public:
-    KumomadoProcess(const XSession &session, const KumomadoHome &home);
+    KumomadoProcess(const XSession &session, const TestWorld &world);
     ~KumomadoProcess();
 
     bool start();
@@ -54,6 +29,6 @@ public:
 
 private:
     const XSession &m_session;
-    const KumomadoHome &m_home;
+    const TestWorld &m_world;
     QProcess m_process;
 };

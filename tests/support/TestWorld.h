@@ -2,6 +2,10 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
@@ -10,8 +14,12 @@
 #include <array>
 
 // A world of its own for one test: fresh XDG folders for the settings, the
-// schedule file and the lock, with the settings store pointed there too.
-// Everything is put back when it goes, even when a check fails.
+// schedule file and the lock, with this process's settings store pointed
+// there too. Programs a test starts are handed the same folders through
+// environment(). Everything is put back when it goes, even when a check fails.
+//
+// The paths below are written out by hand on purpose: they are where the
+// program must keep its files, not where it happens to.
 class TestWorld
 {
 public:
@@ -24,6 +32,7 @@ public:
         QDir(m_dir.path()).mkpath(QStringLiteral("config"));
         QDir(m_dir.path()).mkpath(QStringLiteral("data"));
         QDir(m_dir.path()).mkpath(QStringLiteral("runtime"));
+        // Qt refuses a runtime folder that others may enter.
         QFile::setPermissions(runtimeDir(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_DATA_HOME", dataHome().toLocal8Bit());
@@ -70,7 +79,43 @@ public:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home);
     }
 
+    // The files a program finds at its start; folders are made as needed.
+    bool writeScheduleFile(const QByteArray &bytes) const { return writeFile(scheduleFile(), bytes); }
+    bool writeSettings(const QString &iniText) const { return writeFile(settingsFile(), iniText.toUtf8()); }
+
+    // What a program left behind.
+    QByteArray readScheduleFile() const
+    {
+        QFile file(scheduleFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The settings file's values by name, as text.
+    QMap<QString, QString> readSettings() const
+    {
+        const QSettings settings(settingsFile(), QSettings::IniFormat);
+        QMap<QString, QString> values;
+        for (const QString &key : settings.allKeys())
+            values.insert(key, settings.value(key).toString());
+        return values;
+    }
+
+    // base with this world's folders, for a program the test starts.
+    QProcessEnvironment environment(QProcessEnvironment base) const
+    {
+        base.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
+        base.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
+        base.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
+        return base;
+    }
+
 private:
+    static bool writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    }
+
     static constexpr std::array<const char *, 3> Variables{"XDG_CONFIG_HOME", "XDG_DATA_HOME",
                                                            "XDG_RUNTIME_DIR"};
 

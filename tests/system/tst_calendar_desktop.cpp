@@ -126,7 +126,7 @@ void TestCalendarDesktop::placedWithoutDecorationsOrTaskbarEntry()
 {
     XSession session;
     QVERIFY2(session.isReady(), qPrintable(session.error()));
-    KumomadoHome home;
+    TestWorld home;
     // A holiday on this month's first Sunday (its Monday a substitute
     // holiday) and an entry on the 10th, for the picture.
     const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
@@ -175,7 +175,7 @@ void TestCalendarDesktop::transparencyShowsWhatLiesUnder()
     const QString pattern = desktop.showPattern(QRect(40, 20, 400, 300));
     QVERIFY2(!pattern.isEmpty(), "the pattern window did not appear");
 
-    KumomadoHome home;
+    TestWorld home;
     QVERIFY(home.writeScheduleFile(QByteArray()));
     QVERIFY(home.writeSettings(u"[General]\nLeft=1500\nTop=750\nShowTitle=False\nTransparency=%1\n"_s.arg(
         transparency ? u"True"_s : u"False"_s)));
@@ -235,7 +235,7 @@ void TestCalendarDesktop::dragging()
 
     XSession session;
     QVERIFY2(session.isReady(), qPrintable(session.error()));
-    KumomadoHome home;
+    TestWorld home;
     QVERIFY(home.writeScheduleFile(QByteArray()));
     QVERIFY(home.writeSettings(u"[General]\nLeft=1500\nTop=750\nShowTitle=False\n"_s));
     KumomadoProcess program(session, home);
@@ -273,7 +273,7 @@ void TestCalendarDesktop::bottomViewKeepsItBelow()
     const QString other = desktop.showPattern(QRect(400, 300, 200, 200));
     QVERIFY(!other.isEmpty());
 
-    KumomadoHome home;
+    TestWorld home;
     QVERIFY(home.writeScheduleFile(QByteArray()));
     QVERIFY(home.writeSettings(u"[General]\nLeft=1500\nTop=750\nShowTitle=False\nBottomView=True\n"
                                u"Transparency=True\n"_s));

@@ -77,7 +77,7 @@ void TestEditorFlow::clickSaveAndExit()
 {
     XSession session;
     QVERIFY2(session.isReady(), qPrintable(session.error()));
-    KumomadoHome home;
+    TestWorld home;
     QVERIFY(home.writeScheduleFile(QByteArray()));
     QVERIFY(home.writeSettings(u"[General]\nLeft=1500\nTop=750\nShowTitle=False\n"_s));
     KumomadoProcess program(session, home);
@@ -134,7 +134,7 @@ void TestEditorFlow::pastAlarmRingsOnceAtTheFirstTick()
 {
     XSession session;
     QVERIFY2(session.isReady(), qPrintable(session.error()));
-    KumomadoHome home;
+    TestWorld home;
     const QDate yesterday = QDate::currentDate().addDays(-1);
     const QString key = u"%1/%2/%3"_s.arg(yesterday.year()).arg(yesterday.month()).arg(yesterday.day());
     QVERIFY(home.writeScheduleFile(u"\"%1\",\"歯医者\",0,\"9:5\"\r\n"_s.arg(key).toUtf8()));

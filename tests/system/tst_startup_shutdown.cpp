@@ -76,7 +76,7 @@ void TestStartupShutdown::writesWhatItReadAtExit()
 {
     XSession session;
     QVERIFY2(session.isReady(), qPrintable(session.error()));
-    KumomadoHome home;
+    TestWorld home;
     QVERIFY(home.writeScheduleFile(FixtureSchedule));
     QVERIFY(home.writeSettings(QString::fromLatin1(FixtureSettings)));
 
@@ -113,7 +113,7 @@ void TestStartupShutdown::everyExitSignalSaves()
     QFETCH(int, signalNumber);
     XSession session;
     QVERIFY2(session.isReady(), qPrintable(session.error()));
-    KumomadoHome home;
+    TestWorld home;
     const QByteArray one = "\"2024/5/12\",\"会議\",0,\"\"\r\n";
     QVERIFY(home.writeScheduleFile(one));
 
@@ -130,7 +130,7 @@ void TestStartupShutdown::firstStartWithoutFiles()
 {
     XSession session;
     QVERIFY2(session.isReady(), qPrintable(session.error()));
-    KumomadoHome home;
+    TestWorld home;
     // A stored place is not used when Cal.ini is missing: a first start
     // shows the calendar in the top left corner.
     QVERIFY(home.writeSettings(QStringLiteral("[General]\nLeft=3000\nTop=3000\n")));
@@ -152,7 +152,7 @@ void TestStartupShutdown::endOfTheXServerStillSaves()
 {
     XSession session;
     QVERIFY2(session.isReady(), qPrintable(session.error()));
-    KumomadoHome home;
+    TestWorld home;
     const QByteArray one = "\"9999/99/15\",\"給料日\",9,\"\"\r\n";
     QVERIFY(home.writeScheduleFile(one));
     KumomadoProcess program(session, home);
@@ -170,7 +170,7 @@ void TestStartupShutdown::fifthWeekEntryIsAnnouncedAndDropped()
 {
     XSession session;
     QVERIFY2(session.isReady(), qPrintable(session.error()));
-    KumomadoHome home;
+    TestWorld home;
     QVERIFY(home.writeScheduleFile("\"2024/5/12\",\"前\",0,\"\"\r\n"
                                    "\"9999/99/5fri\",\"第五金曜\",0,\"\"\r\n"
                                    "\"2024/5/13\",\"後\",0,\"\"\r\n"));
@@ -190,7 +190,7 @@ void TestStartupShutdown::secondCopyIsRefused()
 {
     XSession session;
     QVERIFY2(session.isReady(), qPrintable(session.error()));
-    KumomadoHome home;
+    TestWorld home;
     QVERIFY(home.writeScheduleFile("\"2024/5/12\",\"会議\",0,\"\"\r\n"));
     KumomadoProcess first(session, home);
     QVERIFY(first.start());
@@ -219,7 +219,7 @@ void TestStartupShutdown::staleLockDoesNotBlock()
 {
     XSession session;
     QVERIFY2(session.isReady(), qPrintable(session.error()));
-    KumomadoHome home;
+    TestWorld home;
     {
         KumomadoProcess killed(session, home);
         QVERIFY(killed.start());

@@ -65,7 +65,7 @@ void TestTrayMenu::rightClickOpensTheMenuAndExitSavesOnce()
 {
     XSession session(XSession::Options{true, true, QSize(1024, 768)});
     QVERIFY2(session.isReady(), qPrintable(session.error()));
-    KumomadoHome home;
+    TestWorld home;
     const QByteArray one = "\"2024/5/12\",\"会議\",12,\"\"\r\n";
     QVERIFY(home.writeScheduleFile(one));
     KumomadoProcess program(session, home);
@@ -89,7 +89,7 @@ void TestTrayMenu::leftClickOpensNothing()
 {
     XSession session(XSession::Options{true, true, QSize(1024, 768)});
     QVERIFY2(session.isReady(), qPrintable(session.error()));
-    KumomadoHome home;
+    TestWorld home;
     KumomadoProcess program(session, home);
     QVERIFY(program.start());
     QVERIFY(!program.waitForWindow(CalendarSize).isEmpty());
@@ -108,7 +108,7 @@ void TestTrayMenu::rightClickOnTheCalendarOpensTheMenu()
 {
     XSession session(XSession::Options{true, true, QSize(1024, 768)});
     QVERIFY2(session.isReady(), qPrintable(session.error()));
-    KumomadoHome home;
+    TestWorld home;
     QVERIFY(home.writeScheduleFile(QByteArray()));
     QVERIFY(home.writeSettings(QStringLiteral("[General]\nLeft=1500\nTop=750\nShowTitle=False\n")));
     KumomadoProcess program(session, home);
@@ -133,7 +133,7 @@ void TestTrayMenu::trayIconShowsItsToolTip()
 {
     XSession session(XSession::Options{true, true, QSize(1024, 768)});
     QVERIFY2(session.isReady(), qPrintable(session.error()));
-    KumomadoHome home;
+    TestWorld home;
     KumomadoProcess program(session, home);
     QVERIFY(program.start());
     QVERIFY(!program.waitForWindow(CalendarSize).isEmpty());
@@ -163,7 +163,7 @@ void TestTrayMenu::bottomViewFromTheTrayMenu()
 {
     XSession session(XSession::Options{true, true, QSize(1024, 768)});
     QVERIFY2(session.isReady(), qPrintable(session.error()));
-    KumomadoHome home;
+    TestWorld home;
     QVERIFY(home.writeSettings(QStringLiteral("[General]\nBottomView=False\n")));
     KumomadoProcess program(session, home);
     QVERIFY(program.start());

@@ -1,4 +1,4 @@
-#include "TemporaryConfigHome.h"
+#include "support/TestWorld.h"
 
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
@@ -181,9 +181,9 @@ void TestSettingsStore::firstStartTakesDefaults()
     QFETCH(QString, name);
     QFETCH(QVariant, expected);
 
-    const TemporaryConfigHome home;
+    const TestWorld home;
     QVERIFY(home.isValid());
-    QVERIFY(!QFile::exists(home.storeFile()));
+    QVERIFY(!QFile::exists(home.settingsFile()));
 
     const Settings loaded = SettingsStore::LoadSettings(X11);
     QCOMPARE(fieldValue(loaded, name), expected);
@@ -421,10 +421,10 @@ void TestSettingsStore::saveThenLoadKeepsEveryValue()
 {
     QFETCH(Settings, saved);
 
-    const TemporaryConfigHome home;
+    const TestWorld home;
     QVERIFY(home.isValid());
     QVERIFY(SettingsStore::saveSettings(saved));
-    QVERIFY(QFile::exists(home.storeFile()));
+    QVERIFY(QFile::exists(home.settingsFile()));
 
     const Settings loaded = SettingsStore::LoadSettings(Environment{true, {ComicFont}});
     for (const auto &[name, value] : fields())
@@ -433,7 +433,7 @@ void TestSettingsStore::saveThenLoadKeepsEveryValue()
 
 void TestSettingsStore::savedFileShowsRegistryTexts()
 {
-    const TemporaryConfigHome home;
+    const TestWorld home;
     QVERIFY(home.isValid());
     Settings settings;
     settings.Left = -120;
@@ -441,7 +441,7 @@ void TestSettingsStore::savedFileShowsRegistryTexts()
     settings.MonthIcon = false;
     QVERIFY(SettingsStore::saveSettings(settings));
 
-    QFile file(home.storeFile());
+    QFile file(home.settingsFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
     lines.sort();
@@ -494,9 +494,11 @@ void TestSettingsStore::unwritableStoreReportsFailure()
     QFETCH(QString, blocker);
     QFETCH(QString, configHome);
 
-    TemporaryConfigHome home;
+    TestWorld home;
     QVERIFY(home.isValid());
-    const QDir scratch(home.folder());
+    // Beside the world's own folders, which are fine.
+    const QDir scratch(home.folder() + QStringLiteral("/broken"));
+    QVERIFY(scratch.mkpath(QStringLiteral(".")));
     if (blocker.isEmpty()) {
         QVERIFY(scratch.mkpath(configHome + "/Sorano/Kumomado.conf"));
     } else {
@@ -510,9 +512,9 @@ void TestSettingsStore::unwritableStoreReportsFailure()
     QCOMPARE(SettingsStore::LoadSettings(X11), Settings());
 
     QVERIFY(!SettingsStore::saveSettings(everyValueChanged()));
-    QSettings store(home.storeFile(), QSettings::NativeFormat);
+    QSettings store(home.settingsFile(), QSettings::NativeFormat);
     QVERIFY(!SettingsStore::WriteRegistryValue(store, "Left", "15"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
-#include "TestSettingsStore.moc"
+#include "tst_settings_store.moc"
