@@ -4,9 +4,10 @@
 #include "app/CalendarControl.h"
 #include "calendar/CalendarGridView.h"
 #include "calendar/CalendarMenuFrm.h"
-#include "calendar/MonthPaging.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
+#include "schedule/MonthPaging.h"
+#include "schedule/MonthTitle.h"
 #include "schedule/ScheduleDeletion.h"
 
 #include <QAction>
@@ -114,7 +115,7 @@ void CalendarCommands::editSelectedDay()
     if (day == 0 || !openScheduleEditor)
         return;
     const QString title = m_grid.cellCaption(0);
-    openScheduleEditor(MonthPaging::titleYear(title), MonthPaging::titleMonth(title), day);
+    openScheduleEditor(MonthTitle::year(title), MonthTitle::month(title), day);
 }
 
 void CalendarCommands::deleteSelectedDay()
@@ -133,8 +134,7 @@ void CalendarCommands::deleteSelectedDay()
         });
     if (hadEntries) {
         const DateRules::KeyParts month = DateRules::readParts(m_state.DisplayedMonth);
-        m_calendar.DrawCalendarMonth(
-            QStringLiteral("%1/%2/01").arg(month.year).arg(month.month, 2, 10, QLatin1Char('0')));
+        m_calendar.DrawCalendarMonth(MonthTitle::paddedMonthText(month.year, month.month));
     } else {
         m_messages.show(parent, MessageBox::Icon::Information, QStringLiteral("予定の削除"),
                         QString::number(day) + QStringLiteral("日の予定がありません。"));

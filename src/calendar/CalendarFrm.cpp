@@ -8,6 +8,8 @@
 #include "platform/X11Window.h"
 #include "schedule/DateRules.h"
 #include "schedule/MonthMarks.h"
+#include "schedule/MonthTitle.h"
+#include "schedule/Palette.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,7 +51,7 @@ bool isNumber(const QString &caption)
 
 QColor paletteColor(int colorNumber)
 {
-    return SystemColors::toQColor(DateRules::paletteValue(colorNumber));
+    return SystemColors::toQColor(Palette::value(colorNumber));
 }
 
 QColor columnColor(const Settings &settings, int column)
@@ -227,7 +229,7 @@ void CalendarFrm::drawMonthNow(const QString &monthText)
         }
     }
 
-    m_grid->cell(MonthGrid::TitleCell).setCaption(MonthGrid::titleText(parts.year, parts.month));
+    m_grid->cell(MonthGrid::TitleCell).setCaption(MonthTitle::text(parts.year, parts.month));
     letEventsRun();
 
     placeEntries(parts.year, parts.month, w);

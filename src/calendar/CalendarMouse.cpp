@@ -4,9 +4,10 @@
 #include "calendar/CalendarCommands.h"
 #include "calendar/CalendarFrm.h"
 #include "calendar/MonthGrid.h"
-#include "calendar/MonthPaging.h"
 #include "platform/Units.h"
 #include "platform/WaitCursor.h"
+#include "schedule/MonthPaging.h"
+#include "schedule/MonthTitle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -129,7 +130,7 @@ void CalendarMouse::cellPressed(int cell, Qt::MouseButton button)
                 m_commands.openMonthList();
         } else if (m_commands.openScheduleEditor) {
             const QString title = m_calendar.cellCaption(MonthGrid::TitleCell);
-            m_commands.openScheduleEditor(MonthPaging::titleYear(title), MonthPaging::titleMonth(title),
+            m_commands.openScheduleEditor(MonthTitle::year(title), MonthTitle::month(title),
                                           MonthPaging::captionNumber(caption));
         }
         // The window the press opened disables the calendar, which then

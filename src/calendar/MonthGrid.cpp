@@ -97,8 +97,3 @@ void MonthGrid::placeTitle(bool monthIcon)
 {
     m_cells[0].placeShadowAt(monthIcon ? 150 : 400, 50);
 }
-
-QString MonthGrid::titleText(int year, int month)
-{
-    return QString::number(year) + u"年 "_s + QString::number(month) + u"月"_s;
-}

@@ -43,10 +43,6 @@ public:
     // The cell of day d in a month whose 1st has weekday number w (1 = Sunday).
     static int cellOfDay(int firstWeekday, int day) { return firstWeekday + day + 6; }
 
-    // "1999年 5月": other windows read the year from the first four
-    // characters and the month from the seventh up to the last.
-    static QString titleText(int year, int month);
-
     // Whether a font of this name can be applied: a blank name cannot, and a
     // name no installed family serves cannot either. Names without a font of
     // their own here (the default "ＭＳ 明朝" among them) are kept: the font

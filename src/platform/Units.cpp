@@ -1,22 +1,17 @@
 #include "platform/Units.h"
 
-#include <cmath>
+#include "schedule/Rounding.h"
 
 namespace Units {
 
-int roundHalfToEven(double value)
-{
-    return int(std::nearbyint(value)); // the default rounding mode is to nearest, ties to even
-}
-
 int toPixels(double units)
 {
-    return roundHalfToEven(units / UnitsPerPixel);
+    return int(Rounding::halfToEven(units / UnitsPerPixel));
 }
 
 int toUnits(double pixels)
 {
-    return roundHalfToEven(pixels * UnitsPerPixel);
+    return int(Rounding::halfToEven(pixels * UnitsPerPixel));
 }
 
 } // namespace Units

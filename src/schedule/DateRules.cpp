@@ -159,32 +159,4 @@ QString monthText(int year, int month)
     return QString::number(year) + u'/' + QString::number(month) + u"/01"_s;
 }
 
-qint32 paletteValue(int colorNumber)
-{
-    struct Rgb
-    {
-        int r, g, b;
-    };
-    static constexpr std::array<Rgb, 16> palette = {{{0, 0, 0},
-                                                     {0, 0, 128},
-                                                     {0, 128, 0},
-                                                     {0, 128, 128},
-                                                     {128, 0, 0},
-                                                     {128, 0, 128},
-                                                     {128, 128, 0},
-                                                     {192, 192, 192},
-                                                     {128, 128, 128},
-                                                     {0, 0, 255},
-                                                     {0, 255, 0},
-                                                     {0, 255, 255},
-                                                     {255, 0, 0},
-                                                     {255, 0, 255},
-                                                     {255, 255, 0},
-                                                     {255, 255, 255}}};
-    if (colorNumber < 0 || colorNumber > 15)
-        return 0;
-    const Rgb &c = palette[colorNumber];
-    return c.r + 256 * c.g + 65536 * c.b;
-}
-
 } // namespace DateRules

@@ -6,7 +6,7 @@
 #include <optional>
 
 // The calendar rules shared by every window: reading date texts, days in a
-// month, the n-th weekday, week numbers, weekday names and the palette.
+// month, the n-th weekday, week numbers, and weekday names.
 //
 // Named policies for the awkward corners:
 // - A text "names a date" only when it reads as year/month/day (leading zeros
@@ -62,11 +62,5 @@ int weekdayFromCode(const QString &code);
 QString dateText(int year, int month, int day);
 // Month text "Y/M/01" without a leading zero on the month.
 QString monthText(int year, int month);
-
-// The fixed 16-colour palette as a colour value red + 256 * green +
-// 65536 * blue (the form the settings store too); numbers outside 0..15 give
-// black.
-qint32 paletteValue(int colorNumber);
-inline constexpr int HolidayColorNumber = 12;
 
 } // namespace DateRules

@@ -2,6 +2,7 @@
 
 #include "schedule/DateRules.h"
 #include "schedule/MonthResolver.h"
+#include "schedule/Palette.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,7 +25,7 @@ int DayMarks::lastColorNumber() const
 int DayMarks::lastNonBlackColorNumber() const
 {
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        if (DateRules::paletteValue(it->colorNumber) != 0)
+        if (Palette::value(it->colorNumber) != 0)
             return it->colorNumber;
     }
     return -1;
@@ -33,7 +34,7 @@ int DayMarks::lastNonBlackColorNumber() const
 bool DayMarks::hasHoliday() const
 {
     for (const MarkLine &line : lines) {
-        if (line.colorNumber == DateRules::HolidayColorNumber)
+        if (line.colorNumber == Palette::HolidayColorNumber)
             return true;
     }
     return false;
@@ -81,12 +82,12 @@ MonthMarks MonthMarks::build(ScheduleTable &table, int year, int month, Substitu
         if (!entry.alarm.isEmpty())
             day.alarm = entry.alarm;
 
-        const bool red = entry.colorNumber == DateRules::HolidayColorNumber;
+        const bool red = entry.colorNumber == Palette::HolidayColorNumber;
         const bool counts = policy == SubstitutePolicy::MonthList || entry.everyYear;
         const bool sunday = (marks.m_firstWeekday + d - 2) % 7 == 0;
         if (red && counts && sunday && d < marks.m_daysInMonth)
             marks.m_days[size_t(d + 1)].lines.append(
-                MarkLine{substituteText(), DateRules::HolidayColorNumber, i, true});
+                MarkLine{substituteText(), Palette::HolidayColorNumber, i, true});
 
         // The entry must not be used after this point: a hook may grow the
         // table and move its storage.

@@ -1,5 +1,7 @@
 #include "settings/SettingsStore.h"
 
+#include "schedule/Rounding.h"
+
 #include <QSettings>
 #include <QVariant>
 
@@ -31,14 +33,6 @@ QString storedText(const QSettings &store, const QString &name)
     return value.toString();
 }
 
-double roundHalfToEven(double value)
-{
-    const double nearest = std::round(value); // halves away from zero
-    if (std::abs(value - std::trunc(value)) == 0.5)
-        return 2.0 * std::round(value / 2.0);
-    return nearest;
-}
-
 // A decimal number rounded to an integer; texts such as "12.5", " 12 " and
 // "1e3" read as the old program's number conversion read them.
 std::optional<double> readWholeNumber(const QString &stored)
@@ -47,7 +41,7 @@ std::optional<double> readWholeNumber(const QString &stored)
     const double value = stored.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
-    return roundHalfToEven(value);
+    return Rounding::halfToEven(value);
 }
 
 // Judgement: a font of size 0 or less cannot be drawn, so such a size counts

@@ -5,7 +5,7 @@
 #include "calendar/CalendarCommands.h"
 #include "calendar/CalendarGridView.h"
 #include "calendar/CalendarMenuFrm.h"
-#include "calendar/MonthPaging.h"
+#include "schedule/MonthPaging.h"
 #include "support/Entries.h"
 #include "support/ScriptedMessageBox.h"
 

@@ -31,10 +31,21 @@ using Entries = QList<ScheduleEntry>;
 using DayLooks = QList<DayLook>;
 
 // Column colours unlike any palette colour, so that a red entry on a Sunday
-// shows.
+// shows; stored as red + 256 * green + 65536 * blue.
 constexpr qint32 Sunday = 0x204080;
 constexpr qint32 Saturday = 0x408020;
 constexpr qint32 Weekday = 0x808080;
+const QColor SundayColour(0x80, 0x40, 0x20);
+const QColor SaturdayColour(0x20, 0x80, 0x40);
+const QColor WeekdayColour(0x80, 0x80, 0x80);
+constexpr qint32 Background = 0x101010;
+const QColor BackgroundColour(0x10, 0x10, 0x10);
+
+// The 16 colours an entry's colour number names.
+const QColor PaletteColours[16] = {{0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
+                                   {128, 0, 0},     {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
+                                   {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
+                                   {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
 
 // A calendar whose event points can be watched and acted on.
 class HookedCalendar : public CalendarFrm
@@ -68,15 +79,11 @@ protected:
     }
 };
 
+// Cells 1 to 49 run row by row, Sunday first.
 QColor columnColour(int cell)
 {
-    const int column = MonthGrid::columnOf(cell);
-    return SystemColors::toQColor(column == 1 ? Sunday : column == 7 ? Saturday : Weekday);
-}
-
-QColor paletteColour(int number)
-{
-    return SystemColors::toQColor(DateRules::paletteValue(number));
+    const int column = (cell - 1) % 7;
+    return column == 0 ? SundayColour : column == 6 ? SaturdayColour : WeekdayColour;
 }
 
 QStringList keysOf(const ScheduleTable &table)
@@ -138,7 +145,7 @@ void TestMonthGrid::init()
     m_state->settings.SundayColor = Sunday;
     m_state->settings.SaturdayColor = Saturday;
     m_state->settings.WeekdaysColor = Weekday;
-    m_state->settings.CalendarBackColor = 0x101010;
+    m_state->settings.CalendarBackColor = Background;
     m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2024, 5, 20), QTime(12, 0)));
     m_screen.readable = false;
     m_calendar = makeCalendar(*m_state);
@@ -228,64 +235,79 @@ void TestMonthGrid::titles()
 void TestMonthGrid::entries_data()
 {
     QTest::addColumn<QString>("month");
+    QTest::addColumn<int>("firstCell"); // the cell of the 1st
     QTest::addColumn<Entries>("entries");
     QTest::addColumn<DayLooks>("looks");
 
     // September 2024 begins on a Sunday; the 8th is a Sunday, the 9th a Monday.
     const QString september = u"2024/9/01"_s;
+    const int sep = 8;
+    // March 2024 begins on a Friday, April 2024 on a Monday, February 2015
+    // on a Sunday.
+    const int mar = 13;
+    const int apr = 9;
+    const int feb = 8;
     QTest::newRow("two entries: tips in table order, the later colour")
-        << september << Entries{oneOff(u"2024/9/4"_s, u"会議"_s, 9), oneOff(u"2024/9/4"_s, u"歯医者"_s, 13)}
+        << september << sep
+        << Entries{oneOff(u"2024/9/4"_s, u"会議"_s, 9), oneOff(u"2024/9/4"_s, u"歯医者"_s, 13)}
         << DayLooks{{4, u"会議 : 歯医者"_s, 13}};
     QTest::newRow("a later colour 0 keeps the earlier colour")
-        << september << Entries{oneOff(u"2024/9/4"_s, u"A"_s, 9), oneOff(u"2024/9/4"_s, u"B"_s, 0)}
+        << september << sep << Entries{oneOff(u"2024/9/4"_s, u"A"_s, 9), oneOff(u"2024/9/4"_s, u"B"_s, 0)}
         << DayLooks{{4, u"A : B"_s, 9}};
     QTest::newRow("colour 0 keeps the weekday colour")
-        << september << Entries{oneOff(u"2024/9/7"_s, u"土曜"_s, 0)} << DayLooks{{7, u"土曜"_s, -1}};
+        << september << sep << Entries{oneOff(u"2024/9/7"_s, u"土曜"_s, 0)} << DayLooks{{7, u"土曜"_s, -1}};
     QTest::newRow("red yearly on Sunday: the Monday is a substitute holiday")
-        << september << Entries{yearly(u"2000/9/8"_s, u"祝日"_s, 12)}
+        << september << sep << Entries{yearly(u"2000/9/8"_s, u"祝日"_s, 12)}
         << DayLooks{{8, u"祝日"_s, 12}, {9, u"振替休日"_s, 12}};
     QTest::newRow("Monday's entry earlier in the table")
-        << september << Entries{oneOff(u"2024/9/9"_s, u"月曜"_s, 0), yearly(u"2000/9/8"_s, u"祝日"_s, 12)}
+        << september << sep
+        << Entries{oneOff(u"2024/9/9"_s, u"月曜"_s, 0), yearly(u"2000/9/8"_s, u"祝日"_s, 12)}
         << DayLooks{{8, u"祝日"_s, 12}, {9, u"月曜 : 振替休日"_s, 12}};
     QTest::newRow("Monday's entry later in the table recolours it")
-        << september << Entries{yearly(u"2000/9/8"_s, u"祝日"_s, 12), oneOff(u"2024/9/9"_s, u"月曜"_s, 9)}
+        << september << sep
+        << Entries{yearly(u"2000/9/8"_s, u"祝日"_s, 12), oneOff(u"2024/9/9"_s, u"月曜"_s, 9)}
         << DayLooks{{8, u"祝日"_s, 12}, {9, u"振替休日 : 月曜"_s, 9}};
     QTest::newRow("two red yearly entries on one Sunday")
-        << september << Entries{yearly(u"2000/9/8"_s, u"祝日"_s, 12), yearly(u"2010/9/8"_s, u"記念日"_s, 12)}
+        << september << sep
+        << Entries{yearly(u"2000/9/8"_s, u"祝日"_s, 12), yearly(u"2010/9/8"_s, u"記念日"_s, 12)}
         << DayLooks{{8, u"祝日 : 記念日"_s, 12}, {9, u"振替休日 : 振替休日"_s, 12}};
     QTest::newRow("red monthly entry on Sunday marks the Monday too")
-        << september << Entries{monthly(u"2000/1/8"_s, u"毎月"_s, 12)}
+        << september << sep << Entries{monthly(u"2000/1/8"_s, u"毎月"_s, 12)}
         << DayLooks{{8, u"毎月"_s, 12}, {9, u"振替休日"_s, 12}};
     QTest::newRow("red one-off entry on Sunday marks no Monday")
-        << september << Entries{oneOff(u"2024/9/8"_s, u"休み"_s, 12)} << DayLooks{{8, u"休み"_s, 12}};
+        << september << sep << Entries{oneOff(u"2024/9/8"_s, u"休み"_s, 12)} << DayLooks{{8, u"休み"_s, 12}};
     QTest::newRow("red yearly entry on Sunday the 31st marks nothing after it")
-        << u"2024/3/01"_s << Entries{yearly(u"2000/3/31"_s, u"月末"_s, 12)} << DayLooks{{31, u"月末"_s, 12}};
+        << u"2024/3/01"_s << mar << Entries{yearly(u"2000/3/31"_s, u"月末"_s, 12)}
+        << DayLooks{{31, u"月末"_s, 12}};
     QTest::newRow("the month after a Sunday the 31st: its 1st is not marked")
-        << u"2024/4/01"_s << Entries{yearly(u"2000/3/31"_s, u"月末"_s, 12)} << DayLooks{};
+        << u"2024/4/01"_s << apr << Entries{yearly(u"2000/3/31"_s, u"月末"_s, 12)} << DayLooks{};
     QTest::newRow("yearly entry keyed 9999 shows every year")
-        << september << Entries{yearly(u"9999/9/16"_s, u"敬老の日"_s, 12)}
+        << september << sep << Entries{yearly(u"9999/9/16"_s, u"敬老の日"_s, 12)}
         << DayLooks{{16, u"敬老の日"_s, 12}};
     QTest::newRow("monthly entries by day and by n-th weekday")
-        << september
+        << september << sep
         << Entries{monthly(u"2000/1/15"_s, u"給料日"_s, 9),
                    nthWeekday(u"2000/1/11"_s, 2, 3, true, u"定例"_s, 0)}
         << DayLooks{{15, u"給料日"_s, 9}, {10, u"定例"_s, -1}};
     QTest::newRow("one-off entries of other years and months are not shown")
-        << september << Entries{oneOff(u"2023/9/4"_s, u"去年"_s, 9), oneOff(u"2024/8/4"_s, u"先月"_s, 9)}
-        << DayLooks{};
+        << september << sep
+        << Entries{oneOff(u"2023/9/4"_s, u"去年"_s, 9), oneOff(u"2024/8/4"_s, u"先月"_s, 9)} << DayLooks{};
     QTest::newRow("monthly 31st in a 30-day month shows on no day")
-        << september << Entries{monthly(u"2000/1/31"_s, u"末日"_s, 9), oneOff(u"2024/9/30"_s, u"後"_s, 0)}
+        << september << sep
+        << Entries{monthly(u"2000/1/31"_s, u"末日"_s, 9), oneOff(u"2024/9/30"_s, u"後"_s, 0)}
         << DayLooks{{30, u"後"_s, -1}};
     QTest::newRow("monthly 29th in a common February shows on no day")
-        << u"2015/2/01"_s << Entries{monthly(u"2000/1/29"_s, u"末日"_s, 9)} << DayLooks{};
+        << u"2015/2/01"_s << feb << Entries{monthly(u"2000/1/29"_s, u"末日"_s, 9)} << DayLooks{};
     QTest::newRow("free slots and a colour outside the palette")
-        << september << Entries{oneOff(QString(), u"空き"_s, 9), oneOff(u"2024/9/5"_s, u"範囲外"_s, 99)}
+        << september << sep
+        << Entries{oneOff(QString(), u"空き"_s, 9), oneOff(u"2024/9/5"_s, u"範囲外"_s, 99)}
         << DayLooks{{5, u"範囲外"_s, -1}};
 }
 
 void TestMonthGrid::entries()
 {
     QFETCH(QString, month);
+    QFETCH(int, firstCell);
     QFETCH(Entries, entries);
     QFETCH(DayLooks, looks);
 
@@ -294,17 +316,15 @@ void TestMonthGrid::entries()
     m_calendar->DrawCalendarMonth(month);
     m_calendar->DrawCalendarMonth(month);
 
-    const DateRules::KeyParts parts = DateRules::readParts(month);
-    const int first = DateRules::weekdayNumber(QDate(parts.year, parts.month, 1));
     for (int n = MonthGrid::FirstDayCell; n < MonthGrid::CellCount; ++n) {
-        const int day = n - MonthGrid::cellOfDay(first, 1) + 1;
+        const int day = n - firstCell + 1;
         QString tip;
         QColor colour = columnColour(n);
         for (const DayLook &look : looks) {
             if (look.day == day) {
                 tip = look.tip;
                 if (look.colour >= 0)
-                    colour = paletteColour(look.colour);
+                    colour = PaletteColours[look.colour];
             }
         }
         const QLabel *label = textLabel(*m_calendar, n);
@@ -374,7 +394,7 @@ void TestMonthGrid::todayMark()
     // 20 May 2024 is in cell 30 (row 4, Monday): its shadow is at (330, 1200).
     const QImage image = m_calendar->picture()->image().toImage();
     const QPoint centre(Units::toPixels(330 + 50), Units::toPixels(1200 + 100));
-    const QColor background = SystemColors::toQColor(m_state->settings.CalendarBackColor);
+    const QColor background = BackgroundColour;
     // The rings make a filled disc: every pixel out to the last ring.
     for (int dx = -5; dx <= 5; ++dx)
         QCOMPARE(image.pixelColor(centre + QPoint(dx, 0)), marked ? cursor : background);
@@ -385,7 +405,7 @@ void TestMonthGrid::frameFollowsCalendarBox()
 {
     const QColor box(250, 240, 10);
     m_state->settings.BoxColor = SystemColors::fromQColor(box);
-    const QColor background = SystemColors::toQColor(m_state->settings.CalendarBackColor);
+    const QColor background = BackgroundColour;
     // On the line under the title, on the left and right edges, inside.
     const QList<QPoint> onFrame = {{55, 20}, {0, 60}, {110, 60}, {55, 117}};
     const QPoint inside(55, 10);

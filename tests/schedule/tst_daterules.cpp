@@ -18,8 +18,6 @@ private Q_SLOTS:
     void weekNumberOfDay_data();
     void weekNumberOfDay();
     void weekdayNamesAndCodes();
-    void palette_data();
-    void palette();
 };
 
 void TestDateRules::readDate_data()
@@ -193,34 +191,6 @@ void TestDateRules::weekdayNamesAndCodes()
     QCOMPARE(DateRules::weekdayCharacter(8), QString());
     QCOMPARE(DateRules::weekdayFromCode(QStringLiteral("Tue")), 0);
     QCOMPARE(DateRules::weekdayFromCode(QStringLiteral("xyz")), 0);
-}
-
-void TestDateRules::palette_data()
-{
-    QTest::addColumn<int>("number");
-    QTest::addColumn<int>("red");
-    QTest::addColumn<int>("green");
-    QTest::addColumn<int>("blue");
-
-    QTest::newRow("0 black") << 0 << 0 << 0 << 0;
-    QTest::newRow("1 blue") << 1 << 0 << 0 << 128;
-    QTest::newRow("6 dark yellow") << 6 << 128 << 128 << 0;
-    QTest::newRow("7 light grey") << 7 << 192 << 192 << 192;
-    QTest::newRow("8 grey") << 8 << 128 << 128 << 128;
-    QTest::newRow("11 light cyan") << 11 << 0 << 255 << 255;
-    QTest::newRow("12 holiday red") << DateRules::HolidayColorNumber << 255 << 0 << 0;
-    QTest::newRow("15 white") << 15 << 255 << 255 << 255;
-    QTest::newRow("16 outside") << 16 << 0 << 0 << 0;
-    QTest::newRow("-1 outside") << -1 << 0 << 0 << 0;
-}
-
-void TestDateRules::palette()
-{
-    QFETCH(int, number);
-    QFETCH(int, red);
-    QFETCH(int, green);
-    QFETCH(int, blue);
-    QCOMPARE(DateRules::paletteValue(number), red + 256 * green + 65536 * blue);
 }
 
 QTEST_GUILESS_MAIN(TestDateRules)

@@ -1,4 +1,4 @@
-#include "calendar/MonthPaging.h"
+#include "schedule/MonthPaging.h"
 
 #include "schedule/DateRules.h"
 
@@ -18,22 +18,6 @@ QString nextMonth(const QString &monthText)
     if (parts.month >= 12)
         return QString::number(parts.year + 1) + QStringLiteral("/01/01");
     return DateRules::monthText(parts.year, parts.month + 1);
-}
-
-int titleYear(const QString &title)
-{
-    bool ok = false;
-    const int year = title.left(4).toInt(&ok);
-    return ok ? year : 0;
-}
-
-int titleMonth(const QString &title)
-{
-    if (title.size() < 8)
-        return 0;
-    bool ok = false;
-    const int month = title.mid(6, title.size() - 7).trimmed().toInt(&ok);
-    return ok ? month : 0;
 }
 
 int captionNumber(const QString &caption)
