@@ -10,6 +10,8 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xauth xkb-data x11-xkb-utils xdotool openbox trayer x11-utils)
+  # The fuzz tests: clang with libFuzzer and the sanitizers.
+  packages+=(clang libclang-rt-14-dev)
 fi
 
 missing=()
