@@ -7,6 +7,8 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libxcb1-dev
   fonts-noto-cjk
+  # The toolkit's own texts (message-box buttons, dialogs) in Japanese.
+  qt6-translations-l10n
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xauth xkb-data x11-xkb-utils xdotool openbox trayer x11-utils)

@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "platform/QtMessageBox.h"
 #include "platform/ScreenCopy.h"
+#include "platform/Translations.h"
 
 #include <QApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Kumomado"));
     QApplication::setOrganizationName(QStringLiteral("Sorano"));
     QApplication::setQuitOnLastWindowClosed(false);
+    installToolkitJapanese(app);
 
     QtMessageBox messages;
     SystemClock clock;

@@ -1,0 +1,9 @@
+#pragma once
+
+class QCoreApplication;
+
+// The interface is Japanese throughout, whatever the locale: the toolkit's
+// own texts (message-box buttons, the colour chooser, file dialogs, the text
+// boxes' context menus) are shown in Japanese too. False when the toolkit's
+// Japanese translation is not installed; its English texts stay then.
+bool installToolkitJapanese(QCoreApplication &application);
