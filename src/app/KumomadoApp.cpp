@@ -12,6 +12,7 @@
 #include "dialogs/JumpDialog.h"
 #include "editor/ScheduleEditor.h"
 #include "platform/Clock.h"
+#include "platform/DesktopWindowing.h"
 #include "platform/FontCatalog.h"
 #include "platform/MessageBox.h"
 #include "platform/QtLinkOpener.h"
@@ -183,7 +184,9 @@ void KumomadoApp::ensureCalendar()
                                                         *m_services.messages);
         m_mouse = std::make_unique<CalendarMouse>(m_state, *m_calendar, *m_commands);
 
-        m_editor = std::make_unique<ScheduleEditor>(m_state, *m_calendar, *m_services.messages);
+        m_editorDesktop = DesktopWindowing::create();
+        m_editor =
+            std::make_unique<ScheduleEditor>(m_state, *m_calendar, *m_services.messages, *m_editorDesktop);
         m_commands->openScheduleEditor = [this](int year, int month, int day) {
             m_editor->OpenScheduleEditor(year, month, day);
         };

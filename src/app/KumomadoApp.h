@@ -16,6 +16,7 @@ class CalendarFrm;
 class CalendarMenuFrm;
 class CalendarMouse;
 class Clock;
+class DesktopWindowing;
 class ExitSignalWatcher;
 class JumpDialog;
 class LinkOpener;
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<CalendarMenuFrm> m_menu;
     std::unique_ptr<CalendarCommands> m_commands;
     std::unique_ptr<CalendarMouse> m_mouse;
+    std::unique_ptr<DesktopWindowing> m_editorDesktop; // until the services hand the program one
     std::unique_ptr<ScheduleEditor> m_editor;
     std::unique_ptr<AlarmTimer> m_alarms;
     std::unique_ptr<LinkOpener> m_links;

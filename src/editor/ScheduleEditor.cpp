@@ -3,8 +3,8 @@
 #include "editor/InputBoxFrm.h"
 
 ScheduleEditor::ScheduleEditor(AppState &state, CalendarControl &calendar, MessageBox &messages,
-                               QObject *parent)
-    : QObject(parent), m_state(state), m_calendar(calendar), m_messages(messages)
+                               DesktopWindowing &desktop, QObject *parent)
+    : QObject(parent), m_state(state), m_calendar(calendar), m_messages(messages), m_desktop(desktop)
 {}
 
 ScheduleEditor::~ScheduleEditor() = default;
@@ -12,7 +12,7 @@ ScheduleEditor::~ScheduleEditor() = default;
 void ScheduleEditor::OpenScheduleEditor(int year, int month, int day)
 {
     if (!m_form) {
-        m_form = std::make_unique<InputBoxFrm>(m_state, m_calendar, m_messages);
+        m_form = std::make_unique<InputBoxFrm>(m_state, m_calendar, m_messages, m_desktop);
         m_form->setMonthList(m_monthList);
         connect(m_form.get(), &InputBoxFrm::unloaded, this, &ScheduleEditor::unload);
     }

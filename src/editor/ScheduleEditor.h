@@ -6,6 +6,7 @@
 
 struct AppState;
 class CalendarControl;
+class DesktopWindowing;
 class InputBoxFrm;
 class MessageBox;
 class MonthListControl;
@@ -20,7 +21,7 @@ class ScheduleEditor : public QObject
 
 public:
     ScheduleEditor(AppState &state, CalendarControl &calendar, MessageBox &messages,
-                   QObject *parent = nullptr);
+                   DesktopWindowing &desktop, QObject *parent = nullptr);
     ~ScheduleEditor() override;
 
     void OpenScheduleEditor(int year, int month, int day);
@@ -38,6 +39,7 @@ private:
     AppState &m_state;
     CalendarControl &m_calendar;
     MessageBox &m_messages;
+    DesktopWindowing &m_desktop;
     MonthListControl *m_monthList = nullptr;
     std::unique_ptr<InputBoxFrm> m_form;
 };

@@ -1,40 +1,11 @@
 #include "schedule/AlarmRules.h"
 
+#include "schedule/AlarmText.h"
 #include "schedule/DateRules.h"
 
 using namespace Qt::StringLiterals;
 
 namespace AlarmRules {
-
-namespace {
-
-// One or more ASCII digits; at most nine so the number cannot overflow.
-std::optional<int> readDigits(QStringView text)
-{
-    if (text.isEmpty() || text.size() > 9)
-        return std::nullopt;
-    int value = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value;
-}
-
-} // namespace
-
-std::optional<QTime> parseAlarmTime(const QString &alarm)
-{
-    const qsizetype colon = alarm.indexOf(u':');
-    if (colon < 0)
-        return std::nullopt;
-    const std::optional<int> hours = readDigits(QStringView(alarm).left(colon));
-    const std::optional<int> minutes = readDigits(QStringView(alarm).mid(colon + 1));
-    if (!hours || !minutes || *hours > 23 || *minutes > 59)
-        return std::nullopt;
-    return QTime(*hours, *minutes);
-}
 
 bool isAlarmDue(const ScheduleEntry &entry, const QDateTime &now)
 {
@@ -48,7 +19,7 @@ bool isAlarmDue(const ScheduleEntry &entry, const QDateTime &now)
         return true;
     if (*date > today)
         return false;
-    const std::optional<QTime> time = parseAlarmTime(entry.alarm);
+    const std::optional<QTime> time = AlarmText::readTime(entry.alarm);
     if (!time)
         return true;
     const QTime current = now.time();
@@ -64,7 +35,7 @@ QString alarmTitle(const ScheduleEntry &entry)
     } else {
         title += entry.dateKey + u' ';
     }
-    if (const std::optional<QTime> time = parseAlarmTime(entry.alarm)) {
+    if (const std::optional<QTime> time = AlarmText::readTime(entry.alarm)) {
         title += QString::number(time->hour()) + u"時"_s +
                  QString::number(time->minute()).rightJustified(2, u'0') + u"分"_s;
     } else {

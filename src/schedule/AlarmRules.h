@@ -4,23 +4,17 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QTime>
-
-#include <optional>
 
 // When an entry's alarm is due, and the title of its message.
 //
 // Dates and times are compared as dates and times, not as two-digit-year
 // texts, so an entry a century before today still counts as past.
 //
-// Policy for an alarm text that does not read as a time of day (the editor
-// writes only readable ones, so it comes from a hand-edited file): it is due
-// at once on its day or after, as if its time were 0:00, so it rings once and
-// is emptied instead of lingering unseen.
+// Policy for an alarm text that does not read as a time of day by
+// AlarmText::readTime (the editor writes only readable ones, so it comes
+// from a hand-edited file): it is due at once on its day or after, as if its
+// time were 0:00, so it rings once and is emptied instead of lingering unseen.
 namespace AlarmRules {
-
-// "H:M": one or more decimal digits each, hours 0 to 23, minutes 0 to 59.
-std::optional<QTime> parseAlarmTime(const QString &alarm);
 
 // Due when the alarm is set, the key names a date, and that date is before
 // now's date, or it is now's date and the alarm's hh:mm is at or before now's

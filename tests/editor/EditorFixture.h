@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeMonthList.h"
+#include "RecordingDesktop.h"
 #include "support/FakeCalendarControl.h"
 
 #include "app/AppState.h"
@@ -17,7 +18,7 @@
 #include <QTest>
 
 // One world for an editor test: the shared state, the calendar and month
-// list doubles, scripted message boxes and the editor's owner.
+// list doubles, scripted message boxes, the desktop and the editor's owner.
 struct EditorFixture
 {
     QStringList log;
@@ -25,7 +26,8 @@ struct EditorFixture
     FakeCalendarControl calendar{state, log};
     FakeMonthList monthList{state, log};
     ScriptedMessageBox messages;
-    ScheduleEditor editor{state, calendar, messages};
+    RecordingDesktop desktop{log};
+    ScheduleEditor editor{state, calendar, messages, desktop};
 
     EditorFixture() { editor.setMonthList(&monthList); }
 

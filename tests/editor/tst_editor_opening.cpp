@@ -72,7 +72,7 @@ class TestEditorOpening : public QObject
 
 private Q_SLOTS:
     void formControls();
-    void tabCaptions_data();
+    void formIsCentredOnTheUsableArea();
     void tabCaptions();
     void entriesSpreadOverTabs_data();
     void entriesSpreadOverTabs();
@@ -179,39 +179,26 @@ void TestEditorOpening::formControls()
     QVERIFY(f.state.EditorOpen);
 }
 
-void TestEditorOpening::tabCaptions_data()
+void TestEditorOpening::formIsCentredOnTheUsableArea()
 {
-    QTest::addColumn<QDate>("date");
-    QTest::addColumn<QStringList>("captions");
-    QTest::newRow("Sunday in the second week")
-        << QDate(2024, 5, 12)
-        << QStringList{u"2024年5月12日(日)"_s, u"毎年5月12日"_s, u"毎年5月第2日曜日"_s, u"毎月12日"_s,
-                       u"毎月第2日曜日"_s};
-    QTest::newRow("first day, no leading zeros")
-        << QDate(2024, 1, 1)
-        << QStringList{u"2024年1月1日(月)"_s, u"毎年1月1日"_s, u"毎年1月第1月曜日"_s, u"毎月1日"_s,
-                       u"毎月第1月曜日"_s};
-    QTest::newRow("fifth week, Saturday")
-        << QDate(1999, 10, 30)
-        << QStringList{u"1999年10月30日(土)"_s, u"毎年10月30日"_s, u"毎年10月第5土曜日"_s, u"毎月30日"_s,
-                       u"毎月第5土曜日"_s};
-    QTest::newRow("29 February") << QDate(2024, 2, 29)
-                                 << QStringList{u"2024年2月29日(木)"_s, u"毎年2月29日"_s,
-                                                u"毎年2月第5木曜日"_s, u"毎月29日"_s, u"毎月第5木曜日"_s};
+    EditorFixture f;
+    // The form is 366 x 210 pixels; the area's centre is (599, 349).
+    f.desktop.setAvailableGeometry(QRect(100, 50, 1000, 600));
+    InputBoxFrm *form = f.open(2024, 5, 12);
+    QCOMPARE(form->pos(), QPoint(417, 245));
 }
 
 void TestEditorOpening::tabCaptions()
 {
-    QFETCH(QDate, date);
-    QFETCH(QStringList, captions);
+    // Every date's captions: the core's tests. Here they reach the tabs.
     EditorFixture f;
-    f.open(date.year(), date.month(), date.day());
+    f.open(2024, 5, 12);
     QStringList shown;
     for (int i = 0; i < 5; ++i)
         shown << f.tabs()->tabText(i);
-    QCOMPARE(shown, captions);
-    QCOMPARE(f.control<QLabel>("Label4")->text(),
-             u"%1/%2/%3"_s.arg(date.year()).arg(date.month()).arg(date.day()));
+    QCOMPARE(shown, (QStringList{u"2024年5月12日(日)"_s, u"毎年5月12日"_s, u"毎年5月第2日曜日"_s,
+                                 u"毎月12日"_s, u"毎月第2日曜日"_s}));
+    QCOMPARE(f.control<QLabel>("Label4")->text(), u"2024/5/12"_s);
 }
 
 void TestEditorOpening::entriesSpreadOverTabs_data()
@@ -224,15 +211,12 @@ void TestEditorOpening::entriesSpreadOverTabs_data()
     QTest::addColumn<QString>("hour");
     QTest::addColumn<QString>("minute");
 
-    // All on Sunday 12 May 2024, the second Sunday of the month.
+    // All on Sunday 12 May 2024, the second Sunday of the month. Which
+    // entry fills which kind: the core's tests; here the form shows them.
     QTest::newRow("no entries") << QList<ScheduleEntry>{} << 1 << u"00000"_s << QString() << 1 << QString()
                                 << QString();
     QTest::newRow("one-off in red with alarm 9:30") << QList{oneOff(u"2024/5/12"_s, u"会議"_s, 12, u"9:30"_s)}
                                                     << 1 << u"10000"_s << u"会議"_s << 5 << u"9"_s << u"30"_s;
-    QTest::newRow("alarm 9:05 shows 9 and 5") << QList{oneOff(u"2024/5/12"_s, u"歯医者"_s, 0, u"09:05"_s)}
-                                              << 1 << u"10000"_s << u"歯医者"_s << 1 << u"9"_s << u"5"_s;
-    QTest::newRow("key with leading zeros") << QList{oneOff(u"2024/05/12"_s, u"旅行"_s, 9)} << 1 << u"10000"_s
-                                            << u"旅行"_s << 2 << QString() << QString();
     QTest::newRow("yearly only") << QList{yearly(u"2024/5/12"_s, u"記念日"_s, 14)} << 2 << u"01000"_s
                                  << u"記念日"_s << 7 << QString() << QString();
     QTest::newRow("yearly and monthly")
@@ -241,12 +225,6 @@ void TestEditorOpening::entriesSpreadOverTabs_data()
     QTest::newRow("n-th weekday kinds") << QList{monthlyNth(u"2024/5/12"_s, 2, 1, u"第2日曜"_s),
                                                  yearlyNth(u"2024/5/12"_s, 2, 1, u"母の日"_s, 12)}
                                         << 3 << u"00101"_s << u"母の日"_s << 5 << QString() << QString();
-    QTest::newRow("two one-offs: the later wins") << QList{oneOff(u"2024/5/12"_s, u"前"_s, 9, u"8:00"_s),
-                                                           oneOff(u"2024/5/12"_s, u"後"_s, 10, u"21:5"_s)}
-                                                  << 1 << u"10000"_s << u"後"_s << 3 << u"21"_s << u"5"_s;
-    QTest::newRow("another year's one-off is not this date")
-        << QList{oneOff(u"2023/5/12"_s, u"去年"_s)} << 1 << u"00000"_s << QString() << 1 << QString()
-        << QString();
     QTest::newRow("a colour outside the palette shows as standard")
         << QList{oneOff(u"2024/5/12"_s, u"黒"_s, 3)} << 1 << u"10000"_s << u"黒"_s << 1 << QString()
         << QString();
@@ -522,7 +500,8 @@ void TestEditorOpening::focusComesBackAfterOwnMessage()
     QWidget monthList;
     monthList.show();
     FallbackMessageBox messages(monthList);
-    ScheduleEditor editor(state, calendar, messages);
+    DesktopWindowing desktop;
+    ScheduleEditor editor(state, calendar, messages, desktop);
     editor.OpenScheduleEditor(2024, 5, 30);
     InputBoxFrm *form = editor.form();
     QVERIFY(QTest::qWaitForWindowActive(form));

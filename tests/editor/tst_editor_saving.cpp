@@ -1,9 +1,8 @@
 // Saving, deleting and the alarm boxes of the schedule editor.
 
 #include "EditorFixture.h"
+#include "schedule/TableDump.h"
 #include "support/Entries.h"
-
-#include "schedule/MonthResolver.h"
 
 #include <QTest>
 
@@ -24,11 +23,9 @@ class TestEditorSaving : public QObject
 private Q_SLOTS:
     void newEntryPerTab_data();
     void newEntryPerTab();
+    void saveLetsTheCalendarRepaintBeforeTheTableChanges();
     void saveUpdatesFirstMatchAndDeleteRemovesAll();
-    void tabsAreMatchedByTheirKind_data();
-    void tabsAreMatchedByTheirKind();
     void emptiedTabLeavesItsEntry();
-    void saveFindsRecurringEntriesOfAnotherMonthsKeys();
     void saveWithoutTextKeepsEditorOpen();
     void saveWithMonthListOpenRefillsTheList();
     void deleteAndClearStayAfterCancel();
@@ -45,23 +42,16 @@ void TestEditorSaving::newEntryPerTab_data()
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("hour");
     QTest::addColumn<QString>("minute");
-    QTest::addColumn<bool>("everyYear");
-    QTest::addColumn<bool>("everyMonth");
-    QTest::addColumn<int>("week");
-    QTest::addColumn<int>("weekday");
-    QTest::addColumn<QString>("alarm");
+    QTest::addColumn<QString>("saved"); // "key|Y|M|week|weekday|text|colour|alarm"
 
-    // 12 May 2024 is the second Sunday of the month.
-    QTest::newRow("tab 1 with an alarm") << 1 << u"9"_s << u"30"_s << false << false << 0 << 0 << u"9:30"_s;
+    // 12 May 2024 is the second Sunday of the month. Each tab saves its own
+    // kind (every kind's fields: the core's tests); the boxes are on tab 1
+    // only, and what they hold reaches no other kind.
+    QTest::newRow("tab 1 with an alarm") << 1 << u"9"_s << u"30"_s << u"2024/5/12|||0|0|会議|12|9:30"_s;
     QTest::newRow("tab 1, minute box empty: no alarm")
-        << 1 << u"9"_s << QString() << false << false << 0 << 0 << QString();
-    QTest::newRow("tab 2") << 2 << QString() << QString() << true << false << 0 << 0 << QString();
-    QTest::newRow("tab 3") << 3 << QString() << QString() << true << false << 2 << 1 << QString();
-    QTest::newRow("tab 4") << 4 << QString() << QString() << true << true << 0 << 0 << QString();
-    QTest::newRow("tab 5") << 5 << QString() << QString() << true << true << 2 << 1 << QString();
-    // The boxes are on tab 1 only; what they hold reaches no other kind.
-    QTest::newRow("tab 3 with the boxes filled")
-        << 3 << u"9"_s << u"30"_s << true << false << 2 << 1 << QString();
+        << 1 << u"9"_s << QString() << u"2024/5/12|||0|0|会議|12|"_s;
+    QTest::newRow("tab 5") << 5 << QString() << QString() << u"2024/5/12|Y|M|2|1|会議|12|"_s;
+    QTest::newRow("tab 3 with the boxes filled") << 3 << u"9"_s << u"30"_s << u"2024/5/12|Y||2|1|会議|12|"_s;
 }
 
 void TestEditorSaving::newEntryPerTab()
@@ -69,11 +59,7 @@ void TestEditorSaving::newEntryPerTab()
     QFETCH(int, tab);
     QFETCH(QString, hour);
     QFETCH(QString, minute);
-    QFETCH(bool, everyYear);
-    QFETCH(bool, everyMonth);
-    QFETCH(int, week);
-    QFETCH(int, weekday);
-    QFETCH(QString, alarm);
+    QFETCH(QString, saved);
 
     EditorFixture f;
     f.open(2024, 5, 12);
@@ -90,19 +76,30 @@ void TestEditorSaving::newEntryPerTab()
     QVERIFY(f.messages.shown().isEmpty());
     QVERIFY(!f.form()->isVisible());
     QVERIFY(!f.state.EditorOpen);
-    QCOMPARE(f.log, (QStringList{u"zorder"_s, u"draw 2024/5/01"_s}));
+    QCOMPARE(f.log, (QStringList{u"zorder"_s, u"window events"_s, u"draw 2024/5/01"_s}));
     QVERIFY(f.calendar.isEnabled());
 
+    QCOMPARE(dumpTable(f.state.table), QStringList{saved});
+}
+
+void TestEditorSaving::saveLetsTheCalendarRepaintBeforeTheTableChanges()
+{
+    EditorFixture f;
+    f.open(2024, 5, 12);
+    f.type(u"会議"_s);
+    bool hiddenWhileRunning = false;
+    bool calendarBackWhileRunning = false;
+    int entriesWhileRunning = -1;
+    f.desktop.setWhileRunning([&] {
+        hiddenWhileRunning = !f.form()->isVisible() && !f.state.EditorOpen;
+        calendarBackWhileRunning = f.calendar.isEnabled();
+        entriesWhileRunning = f.state.table.ScheduleCount;
+    });
+    f.click("Command1");
+    QVERIFY(hiddenWhileRunning);
+    QVERIFY(calendarBackWhileRunning);
+    QCOMPARE(entriesWhileRunning, 0);
     QCOMPARE(f.state.table.ScheduleCount, 1);
-    const ScheduleEntry &e = f.entry(1);
-    QCOMPARE(e.dateKey, u"2024/5/12"_s);
-    QCOMPARE(e.text, u"会議"_s);
-    QCOMPARE(e.colorNumber, 12);
-    QCOMPARE(e.everyYear, everyYear);
-    QCOMPARE(e.everyMonth, everyMonth);
-    QCOMPARE(e.weekNumber, week);
-    QCOMPARE(e.weekdayNumber, weekday);
-    QCOMPARE(e.alarm, alarm);
 }
 
 void TestEditorSaving::saveUpdatesFirstMatchAndDeleteRemovesAll()
@@ -140,60 +137,6 @@ void TestEditorSaving::saveUpdatesFirstMatchAndDeleteRemovesAll()
     QCOMPARE(f.state.TabColors[0], 0);
 }
 
-void TestEditorSaving::tabsAreMatchedByTheirKind_data()
-{
-    QTest::addColumn<int>("tab");
-    QTest::addColumn<bool>("remove"); // Delete, else Save with new text
-    QTest::addColumn<QList<ScheduleEntry>>("entries");
-    QTest::addColumn<QStringList>("textsAfter"); // of the entries, in order; "" = deleted
-    QTest::addColumn<int>("appended");
-
-    const auto yearlyNthMay = yearlyNth(u"2024/5/12"_s, 2, 1, u"母の日"_s);
-    const auto monthlyOn12 = monthly(u"2024/5/12"_s, u"月例"_s);
-    const auto monthlyNth2Sun = monthlyNth(u"2024/5/12"_s, 2, 1, u"第2日曜"_s);
-    QTest::newRow("tab 2 beside a yearly n-th weekday entry: a new yearly entry")
-        << 2 << false << QList{yearlyNthMay} << QStringList{u"母の日"_s} << 1;
-    QTest::newRow("tab 3 updates the yearly n-th weekday entry")
-        << 3 << false << QList{yearlyNthMay} << QStringList{u"新"_s} << 0;
-    QTest::newRow("delete on tab 4 keeps the monthly n-th weekday entry")
-        << 4 << true << QList{monthlyOn12, monthlyNth2Sun} << QStringList{QString(), u"第2日曜"_s} << 0;
-    QTest::newRow("delete on tab 5 keeps the monthly entry on the day")
-        << 5 << true << QList{monthlyOn12, monthlyNth2Sun} << QStringList{u"月例"_s, QString()} << 0;
-    QTest::newRow("delete on tab 1 keeps every recurring entry")
-        << 1 << true << QList{yearlyNthMay, monthlyOn12, oneOff(u"2024/5/12"_s, u"単発"_s)}
-        << QStringList{u"母の日"_s, u"月例"_s, QString()} << 0;
-    QTest::newRow("a one-off of another year is not this date's")
-        << 1 << false << QList{oneOff(u"2023/5/12"_s, u"去年"_s)} << QStringList{u"去年"_s} << 1;
-}
-
-void TestEditorSaving::tabsAreMatchedByTheirKind()
-{
-    QFETCH(int, tab);
-    QFETCH(bool, remove);
-    QFETCH(QList<ScheduleEntry>, entries);
-    QFETCH(QStringList, textsAfter);
-    QFETCH(int, appended);
-
-    EditorFixture f;
-    for (const ScheduleEntry &e : entries)
-        f.add(e);
-    f.open(2024, 5, 12);
-    f.clickTab(tab);
-    if (remove) {
-        f.click("Command3");
-    } else {
-        f.text()->selectAll();
-        f.type(u"新"_s);
-        f.click("Command1");
-    }
-
-    for (int i = 0; i < entries.size(); ++i) {
-        const ScheduleEntry &e = f.entry(i + 1);
-        QCOMPARE(e.isFree() ? QString() : e.text, textsAfter.at(i));
-    }
-    QCOMPARE(f.state.table.ScheduleCount, entries.size() + appended);
-}
-
 void TestEditorSaving::emptiedTabLeavesItsEntry()
 {
     EditorFixture f;
@@ -210,36 +153,6 @@ void TestEditorSaving::emptiedTabLeavesItsEntry()
     QCOMPARE(f.entry(yearlyIndex).colorNumber, 14);
     QCOMPARE(f.state.table.ScheduleCount, 2);
     QCOMPARE(f.entry(2).text, u"単発"_s);
-}
-
-void TestEditorSaving::saveFindsRecurringEntriesOfAnotherMonthsKeys()
-{
-    // The month list pages to June while the editor shows 12 May: the keys
-    // now hold June's dates. Saving still updates May's entries.
-    EditorFixture f;
-    const int monthlyIndex = f.add(monthly(u"2024/5/12"_s, u"月例"_s));
-    const int nthIndex = f.add(monthlyNth(u"2024/5/12"_s, 2, 1, u"第2日曜"_s));
-    f.open(2024, 5, 12);
-    MonthResolver::resolve(f.state.table, u"2024/6/01"_s);
-    QCOMPARE(f.entry(nthIndex).dateKey, u"2024/6/9"_s);
-
-    f.clickTab(4);
-    f.type(u"!"_s);
-    f.clickTab(5);
-    f.type(u"?"_s);
-    f.click("Command1");
-
-    QCOMPARE(f.state.table.ScheduleCount, 2);
-    QCOMPARE(f.entry(monthlyIndex).text, u"月例!"_s);
-    QCOMPARE(f.entry(nthIndex).text, u"第2日曜?"_s);
-
-    // And Delete finds them too.
-    MonthResolver::resolve(f.state.table, u"2024/6/01"_s);
-    f.open(2024, 5, 12);
-    f.clickTab(4);
-    f.click("Command3");
-    QVERIFY(f.entry(monthlyIndex).isFree());
-    QVERIFY(!f.entry(nthIndex).isFree());
 }
 
 void TestEditorSaving::saveWithoutTextKeepsEditorOpen()
@@ -271,7 +184,7 @@ void TestEditorSaving::saveWithMonthListOpenRefillsTheList()
     f.click("Command1");
     // The calendar keeps its picture; the list is refilled and its row
     // highlighted again.
-    QCOMPARE(f.log, (QStringList{u"zorder"_s, u"fill"_s, u"select 7 (was 0)"_s}));
+    QCOMPARE(f.log, (QStringList{u"zorder"_s, u"window events"_s, u"fill"_s, u"select 7 (was 0)"_s}));
     QCOMPARE(f.state.ListSelectedRow, 7);
     QVERIFY(!f.calendar.isEnabled()); // the month list is still open
 
@@ -318,19 +231,12 @@ void TestEditorSaving::boxCheckOnLeaving_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("message"); // empty: accepted
 
+    // What each text becomes: the core's tests. Here the box shows it, and
+    // a refusal keeps the focus.
     QTest::newRow("07 becomes 7") << true << u"07"_s << u"7"_s << QString();
-    QTest::newRow("empty becomes 0") << true << QString() << u"0"_s << QString();
     QTest::newRow("12時 becomes 12") << true << u"12時"_s << u"12"_s << QString();
-    QTest::newRow("leading blanks") << true << u"  8"_s << u"8"_s << QString();
-    QTest::newRow("no number gives 0") << true << u"abc"_s << u"0"_s << QString();
-    QTest::newRow("full-width digits") << true << u"１５"_s << u"15"_s << QString();
-    QTest::newRow("hour 23") << true << u"23"_s << u"23"_s << QString();
-    QTest::newRow("hour 7.5 passes the check") << true << u"7.5"_s << u"7.5"_s << QString();
-    QTest::newRow("hour 24") << true << u"24"_s << u"24"_s << HourMessage;
-    QTest::newRow("hour -1") << true << u"-1"_s << u"-1"_s << HourMessage;
-    QTest::newRow("minute 59") << false << u"59"_s << u"59"_s << QString();
     QTest::newRow("minute 05 becomes 5") << false << u"05"_s << u"5"_s << QString();
-    QTest::newRow("minute 60") << false << u"60"_s << u"60"_s << MinuteMessage;
+    QTest::newRow("hour 24") << true << u"24"_s << u"24"_s << HourMessage;
     QTest::newRow("minute 100分") << false << u"100分"_s << u"100"_s << MinuteMessage;
 }
 

@@ -9,49 +9,11 @@ class TestAlarmRules : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void parseAlarmTime_data();
-    void parseAlarmTime();
     void isAlarmDue_data();
     void isAlarmDue();
     void alarmTitle_data();
     void alarmTitle();
 };
-
-void TestAlarmRules::parseAlarmTime_data()
-{
-    QTest::addColumn<QString>("alarm");
-    QTest::addColumn<QTime>("time"); // invalid = does not read
-
-    QTest::newRow("9:30") << "9:30" << QTime(9, 30);
-    QTest::newRow("9:0") << "9:0" << QTime(9, 0);
-    QTest::newRow("21:5") << "21:5" << QTime(21, 5);
-    QTest::newRow("leading zeros") << "09:05" << QTime(9, 5);
-    QTest::newRow("many digits") << "0009:0005" << QTime(9, 5);
-    QTest::newRow("midnight") << "0:00" << QTime(0, 0);
-    QTest::newRow("last minute") << "23:59" << QTime(23, 59);
-    QTest::newRow("hour 24") << "24:00" << QTime();
-    QTest::newRow("hour 25") << "25:00" << QTime();
-    QTest::newRow("minute 60") << "9:60" << QTime();
-    QTest::newRow("decimal point") << "7.5:00" << QTime();
-    QTest::newRow("seconds") << "9:30:00" << QTime();
-    QTest::newRow("no minutes") << "9:" << QTime();
-    QTest::newRow("no hours") << ":30" << QTime();
-    QTest::newRow("no colon") << "930" << QTime();
-    QTest::newRow("blank") << " 9:30" << QTime();
-    QTest::newRow("minus") << "-1:30" << QTime();
-    QTest::newRow("full-width digits") << "９:３０" << QTime();
-    QTest::newRow("empty") << "" << QTime();
-}
-
-void TestAlarmRules::parseAlarmTime()
-{
-    QFETCH(QString, alarm);
-    QFETCH(QTime, time);
-    const std::optional<QTime> read = AlarmRules::parseAlarmTime(alarm);
-    QCOMPARE(read.has_value(), time.isValid());
-    if (read)
-        QCOMPARE(*read, time);
-}
 
 void TestAlarmRules::isAlarmDue_data()
 {

@@ -1,4 +1,4 @@
-#include "editor/EditedDate.h"
+#include "schedule/EditedDate.h"
 
 #include "schedule/DateRules.h"
 #include "schedule/MonthResolver.h"
@@ -31,32 +31,31 @@ QString EditedDate::monthText() const
     return DateRules::monthText(m_year, m_month);
 }
 
-QString EditedDate::caption(int tab) const
+QString EditedDate::caption(EntryKind kind) const
 {
     const QString y = QString::number(m_year);
     const QString m = QString::number(m_month);
     const QString d = QString::number(m_day);
     const QString n = QString::number(m_week);
     const QString w = DateRules::weekdayCharacter(m_weekday);
-    switch (tab) {
-    case 1:
+    switch (kind) {
+    case EntryKind::OneDate:
         return y + u"年"_s + m + u"月"_s + d + u"日("_s + w + u')';
-    case 2:
+    case EntryKind::EveryYearDate:
         return u"毎年"_s + m + u"月"_s + d + u"日"_s;
-    case 3:
+    case EntryKind::EveryYearNthWeekday:
         return u"毎年"_s + m + u"月第"_s + n + w + u"曜日"_s;
-    case 4:
+    case EntryKind::EveryMonthDay:
         return u"毎月"_s + d + u"日"_s;
-    case 5:
+    case EntryKind::EveryMonthNthWeekday:
         return u"毎月第"_s + n + w + u"曜日"_s;
-    default:
-        return QString();
     }
+    return QString();
 }
 
-bool EditedDate::refusesTab(int tab) const
+bool EditedDate::refuses(EntryKind kind) const
 {
-    return (tab == 3 || tab == 5) && m_week > 4;
+    return isNthWeekday(kind) && m_week > 4;
 }
 
 ScheduleEntry EditedDate::occurrence(const ScheduleEntry &entry) const
@@ -74,20 +73,14 @@ bool EditedDate::isKeyOf(const ScheduleEntry &entry) const
     return key && *key == QDate(m_year, m_month, m_day);
 }
 
-int EditedDate::tabOf(const ScheduleEntry &entry) const
+std::optional<EntryKind> EditedDate::kindOf(const ScheduleEntry &entry) const
 {
     if (!isKeyOf(entry))
-        return 0;
-    if (!entry.everyYear && !entry.everyMonth)
-        return 1;
-    if (!entry.everyYear)
-        return 0; // monthly without yearly is no kind the program writes
-    if (!entry.everyMonth)
-        return entry.weekNumber == 0 ? 2 : 3;
-    return entry.weekNumber == 0 ? 4 : 5;
+        return std::nullopt;
+    return entryKindOf(entry);
 }
 
-bool EditedDate::matchesTab(const ScheduleEntry &entry, int tab) const
+bool EditedDate::matches(const ScheduleEntry &entry, EntryKind kind) const
 {
     if (entry.isFree() || !isValid())
         return false;
@@ -96,36 +89,36 @@ bool EditedDate::matchesTab(const ScheduleEntry &entry, int tab) const
         return false;
     const bool sameMonthDay = key->month() == m_month && key->day() == m_day;
     const bool sameWeekday = entry.weekNumber == m_week && entry.weekdayNumber == m_weekday;
-    switch (tab) {
-    case 1:
+    switch (kind) {
+    case EntryKind::OneDate:
         return !entry.everyYear && !entry.everyMonth && *key == QDate(m_year, m_month, m_day);
-    case 2:
+    case EntryKind::EveryYearDate:
         return entry.everyYear && !entry.everyMonth && entry.weekNumber == 0 && sameMonthDay;
-    case 3:
+    case EntryKind::EveryYearNthWeekday:
         return entry.weekNumber > 0 && entry.everyYear && !entry.everyMonth && key->month() == m_month &&
                sameWeekday;
-    case 4:
+    case EntryKind::EveryMonthDay:
         return entry.everyMonth && entry.everyYear && entry.weekNumber == 0 && sameMonthDay;
-    case 5:
+    case EntryKind::EveryMonthNthWeekday:
         return entry.everyMonth && entry.everyYear && entry.weekNumber > 0 && sameMonthDay && sameWeekday;
-    default:
-        return false;
     }
+    return false;
 }
 
-ScheduleEntry EditedDate::newEntry(int tab, const QString &text, int colorNumber, const QString &alarm) const
+ScheduleEntry EditedDate::newEntry(EntryKind kind, const QString &text, int colorNumber,
+                                   const QString &alarm) const
 {
     ScheduleEntry entry;
     entry.dateKey = this->text();
     entry.text = text;
     entry.colorNumber = colorNumber;
-    entry.everyYear = tab >= 2;
-    entry.everyMonth = tab >= 4;
-    if (tab == 3 || tab == 5) {
+    entry.everyYear = kind != EntryKind::OneDate;
+    entry.everyMonth = kind == EntryKind::EveryMonthDay || kind == EntryKind::EveryMonthNthWeekday;
+    if (isNthWeekday(kind)) {
         entry.weekNumber = m_week;
         entry.weekdayNumber = m_weekday;
     }
-    if (tab == 1)
+    if (kind == EntryKind::OneDate)
         entry.alarm = alarm;
     return entry;
 }

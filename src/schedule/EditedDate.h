@@ -1,15 +1,14 @@
 #pragma once
 
+#include "schedule/EntryKind.h"
 #include "schedule/ScheduleEntry.h"
 
 #include <QString>
 
-// The date the editor shows, with the values its five tabs derive from it,
-// and the rules that tie table entries to the tabs.
-//
-// Tabs are numbered 1 to 5: the date alone, every year on this month and
-// day, every year on the n-th weekday of this month, every month on this day,
-// every month on the n-th weekday.
+#include <optional>
+
+// The date the editor shows, with the values its five kinds derive from it,
+// and the rules that tie table entries to the kinds.
 //
 // The rules compare each entry as it falls in this date's month: a copy of
 // the entry is resolved for the month first, so the result does not depend
@@ -18,9 +17,8 @@
 class EditedDate
 {
 public:
-    static constexpr int TabCount = 5;
-
     EditedDate() = default;
+    // Invalid (isValid() false) when the three numbers name no date.
     EditedDate(int year, int month, int day);
 
     bool isValid() const { return m_weekday != 0; }
@@ -34,19 +32,22 @@ public:
     QString text() const;
     // "Y/M/01": the month to redraw.
     QString monthText() const;
-    // The caption of tab 1..5, e.g. "2024年5月12日(日)" or "毎月第2日曜日".
-    QString caption(int tab) const;
-    // Tabs 3 and 5 have no entries in the fifth week.
-    bool refusesTab(int tab) const;
+    // The caption of a kind for this date, e.g. "2024年5月12日(日)" or
+    // "毎月第2日曜日".
+    QString caption(EntryKind kind) const;
+    // The n-th-weekday kinds have no entries in the fifth week.
+    bool refuses(EntryKind kind) const;
 
-    // The tab an entry is shown in when its key reads as this date, else 0.
-    int tabOf(const ScheduleEntry &entry) const;
-    // Whether saving or deleting tab 1..5 acts on this entry. Free slots
-    // never match.
-    bool matchesTab(const ScheduleEntry &entry, int tab) const;
-    // A new entry of tab 1..5 for this date. The alarm is kept for tab 1 only.
-    ScheduleEntry newEntry(int tab, const QString &text, int colorNumber, const QString &alarm) const;
-    // Whether an entry of any kind falls on this very date.
+    // The kind an entry is shown as when its key reads as this date; nothing
+    // when it does not, or when its fields give no kind.
+    std::optional<EntryKind> kindOf(const ScheduleEntry &entry) const;
+    // Whether saving or deleting a kind acts on this entry. Free slots never
+    // match.
+    bool matches(const ScheduleEntry &entry, EntryKind kind) const;
+    // A new entry of a kind for this date. The alarm is kept for a one-date
+    // entry only.
+    ScheduleEntry newEntry(EntryKind kind, const QString &text, int colorNumber, const QString &alarm) const;
+    // Whether an entry of any kind falls on this very date (year included).
     bool isKeyOf(const ScheduleEntry &entry) const;
 
 private:

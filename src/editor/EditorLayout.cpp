@@ -1,0 +1,194 @@
+#include "editor/EditorLayout.h"
+
+#include "editor/ColorSwatches.h"
+#include "platform/Units.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+using namespace Qt::StringLiterals;
+
+namespace EditorLayout {
+
+namespace {
+
+// Places and sizes, in units of 1/1440 inch.
+struct UnitRect
+{
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+constexpr int FormWidth = 5490;
+constexpr int FormHeight = 3150;
+constexpr UnitRect TabStripRect{45, 120, 5340, 2535};
+constexpr UnitRect TextRect{120, 840, 5115, 1350};
+constexpr UnitRect ColorPanelRect{120, 2280, 1215, 340};
+constexpr UnitRect ColorComboRect{600, 0, 600, 315};
+constexpr UnitRect AlarmRowRect{1440, 2250, 2655, 345};
+constexpr UnitRect HourRect{600, 15, 615, 300};
+constexpr UnitRect MinuteRect{1320, 15, 615, 300};
+constexpr UnitRect ClearAlarmRect{1920, 15, 615, 300};
+constexpr UnitRect DeleteRect{4320, 2280, 975, 300};
+constexpr UnitRect SaveRect{2880, 2760, 1215, 300};
+constexpr UnitRect CancelRect{4200, 2760, 1215, 300};
+constexpr int LabelTop = 45;
+constexpr int ColonLeft = 1230;
+constexpr int DateLabelLeft = 120;
+constexpr int DateLabelTop = 2760;
+
+QRect toPixels(const UnitRect &r)
+{
+    return QRect(Units::toPixels(r.left), Units::toPixels(r.top), Units::toPixels(r.width),
+                 Units::toPixels(r.height));
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, int leftUnits, int topUnits)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->move(Units::toPixels(leftUnits), Units::toPixels(topUnits));
+    label->adjustSize();
+    return label;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QString &toolTip,
+                        const UnitRect &rect)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(toolTip);
+    button->setGeometry(toPixels(rect));
+    return button;
+}
+
+QComboBox *makeAlarmBox(QWidget *parent, const char *name, const QStringList &items, const UnitRect &rect)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setEditable(true);
+    // What is typed stays as typed: no completion into a listed value, no
+    // new list items on Enter.
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(items);
+    box->setGeometry(toPixels(rect));
+    return box;
+}
+
+void buildTabStrip(QWidget &form, EditorControls &c)
+{
+    // The page of the tab strip lies under the tabs; the text box and the
+    // panels lie on it, placed from the form's top left.
+    c.tabPage = new QFrame(&form);
+    c.tabPage->setObjectName(u"TabStrip1Page"_s);
+    c.tabPage->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+
+    c.tabStrip = new QTabBar(&form);
+    c.tabStrip->setObjectName(u"TabStrip1"_s);
+    c.tabStrip->setExpanding(false);
+    c.tabStrip->setUsesScrollButtons(true);
+    c.tabStrip->setElideMode(Qt::ElideNone);
+    c.tabStrip->setDrawBase(false);
+    for (const QString &placeholder : {u"####年##月##日(#)"_s, u"毎年##月##日"_s, u"毎年##月第#＃曜日"_s,
+                                       u"毎月##日"_s, u"毎月第#＃曜日"_s}) {
+        const int index = c.tabStrip->addTab(placeholder);
+        c.tabStrip->setTabData(index, false);
+    }
+    const QRect strip = toPixels(TabStripRect);
+    const int tabHeight = c.tabStrip->sizeHint().height();
+    c.tabStrip->setGeometry(strip.left(), strip.top(), strip.width(), tabHeight);
+    c.tabPage->setGeometry(strip.left(), strip.top() + tabHeight - 1, strip.width(),
+                           strip.height() - tabHeight + 1);
+}
+
+void buildColorPanel(QWidget &form, EditorControls &c)
+{
+    c.colorPanel = new QWidget(&form);
+    c.colorPanel->setObjectName(u"Picture2"_s);
+    c.colorPanel->setGeometry(toPixels(ColorPanelRect));
+    makeLabel(c.colorPanel, "Label1", u"表示色:"_s, 0, LabelTop);
+    c.colors = new QComboBox(c.colorPanel);
+    c.colors->setObjectName(u"ImageCombo1"_s);
+    c.colors->setGeometry(toPixels(ColorComboRect));
+    c.colors->setIconSize(QSize(ColorSwatches::PictureSize, ColorSwatches::PictureSize));
+    for (int item = 1; item <= ColorSwatches::ItemCount; ++item) {
+        const int picture = item == 1 ? ColorSwatches::standardPictureFor(0) : item;
+        c.colors->addItem(QIcon(ColorSwatches::picture(picture)), ColorSwatches::itemCaption(item));
+    }
+    c.colors->setCurrentIndex(0);
+    // The box is as narrow as its place in the form; its list shows the
+    // captions beside the swatches.
+    c.colors->view()->setMinimumWidth(c.colors->sizeHint().width());
+}
+
+void buildAlarmRow(QWidget &form, EditorControls &c)
+{
+    c.alarmRow = new QWidget(&form);
+    c.alarmRow->setObjectName(u"Picture1"_s);
+    c.alarmRow->setGeometry(toPixels(AlarmRowRect));
+    makeLabel(c.alarmRow, "Label2", u"ｱﾗｰﾑ:"_s, 0, LabelTop);
+    QStringList hours;
+    for (int h = 9; h <= 22; ++h)
+        hours << QString::number(h);
+    QStringList minutes;
+    for (int m = 0; m <= 50; m += 10)
+        minutes << QString::number(m).rightJustified(2, u'0');
+    c.hour = makeAlarmBox(c.alarmRow, "Combo2", hours, HourRect);
+    makeLabel(c.alarmRow, "Label3", u"："_s, ColonLeft, LabelTop);
+    c.minute = makeAlarmBox(c.alarmRow, "Combo3", minutes, MinuteRect);
+    c.clearAlarm = makeButton(c.alarmRow, "Command4", u"解除"_s, u"ｱﾗｰﾑの解除"_s, ClearAlarmRect);
+}
+
+} // namespace
+
+EditorControls build(QWidget &form)
+{
+    form.setFixedSize(Units::toPixels(FormWidth), Units::toPixels(FormHeight));
+    EditorControls c;
+    buildTabStrip(form, c);
+
+    c.text = new QPlainTextEdit(&form);
+    c.text->setObjectName(u"Text1"_s);
+    c.text->setGeometry(toPixels(TextRect));
+    c.text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    c.text->setTabChangesFocus(true);
+    QFont textFont(u"ＭＳ ゴシック"_s, 9);
+    textFont.setStyleHint(QFont::TypeWriter);
+    c.text->setFont(textFont);
+
+    buildColorPanel(form, c);
+    buildAlarmRow(form, c);
+
+    c.deleteButton = makeButton(&form, "Command3", u"削除(&D)"_s, u"予定の削除"_s, DeleteRect);
+    c.save = makeButton(&form, "Command1", u"保存(&S)"_s, u"保存して閉じる"_s, SaveRect);
+    c.cancel = makeButton(&form, "Command2", u"ｷｬﾝｾﾙ(&C)"_s, u"閉じる"_s, CancelRect);
+
+    c.dateLabel = makeLabel(&form, "Label4", QString(), DateLabelLeft, DateLabelTop);
+    c.dateLabel->setVisible(false);
+
+    QWidget::setTabOrder(c.tabStrip, c.text);
+    QWidget::setTabOrder(c.text, c.colors);
+    QWidget::setTabOrder(c.colors, c.hour);
+    QWidget::setTabOrder(c.hour, c.minute);
+    QWidget::setTabOrder(c.minute, c.clearAlarm);
+    QWidget::setTabOrder(c.clearAlarm, c.deleteButton);
+    QWidget::setTabOrder(c.deleteButton, c.save);
+    QWidget::setTabOrder(c.save, c.cancel);
+
+    for (QWidget *panel : {c.colorPanel, c.alarmRow}) {
+        panel->setAutoFillBackground(true);
+        panel->setBackgroundRole(QPalette::Window);
+        panel->setPalette(form.palette());
+    }
+    return c;
+}
+
+} // namespace EditorLayout

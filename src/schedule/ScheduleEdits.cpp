@@ -1,0 +1,103 @@
+#include "schedule/ScheduleEdits.h"
+
+#include "schedule/AlarmText.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace ScheduleEdits {
+
+namespace {
+
+EditNotice unreadableAlarm(const ScheduleEntry &entry)
+{
+    return EditNotice{EditNotice::Level::Warning, u"アラーム形式のエラー"_s,
+                      entry.dateKey + u"\r\n"_s + u"アラームの形式が誤っています。("_s + entry.alarm +
+                          u")\r\n"_s + u"このアラームは無視されます。\r\n"_s +
+                          u"もう一度この日のアラームを設定しなおしてください。\r\n\r\n"_s +
+                          u"(時刻として読めません:Error 13)"_s};
+}
+
+} // namespace
+
+DateForm collectEntries(ScheduleTable &table, const EditedDate &date,
+                        const std::function<void(const EditNotice &)> &report)
+{
+    DateForm form;
+    // By index, each entry copied: a report may let events run.
+    for (int i = 0; i < table.walkEnd(); ++i) {
+        const ScheduleEntry entry = table.Schedules.at(i);
+        const std::optional<EntryKind> kind = date.kindOf(entry);
+        if (!kind)
+            continue;
+        form.texts[indexOf(*kind)] = entry.text;
+        form.colors[indexOf(*kind)] = entry.colorNumber;
+        if (*kind != EntryKind::OneDate || entry.alarm.isEmpty())
+            continue;
+        if (const std::optional<QTime> time = AlarmText::readTime(entry.alarm)) {
+            const AlarmText::BoxTexts boxes = AlarmText::boxTexts(*time);
+            form.hourText = boxes.hour;
+            form.minuteText = boxes.minute;
+            continue;
+        }
+        if (report)
+            report(unreadableAlarm(entry));
+        if (i < table.walkEnd())
+            table.Schedules[i].alarm.clear();
+    }
+    return form;
+}
+
+std::optional<EditNotice> saveRefusal(const PerKind<QString> &texts)
+{
+    if (std::any_of(texts.cbegin(), texts.cend(), [](const QString &text) { return !text.isEmpty(); }))
+        return std::nullopt;
+    return EditNotice{EditNotice::Level::Information, u"予定編集"_s, u"予定の内容がありません。"_s};
+}
+
+void saveEntries(ScheduleTable &table, const EditedDate &date, const DateForm &form)
+{
+    const QString alarm = AlarmText::compose(form.hourText, form.minuteText);
+    for (const EntryKind kind : AllEntryKinds) {
+        const QString &text = form.texts[indexOf(kind)];
+        if (text.isEmpty())
+            continue;
+        const int color = form.colors[indexOf(kind)];
+        bool updated = false;
+        for (int i = 0; i < table.walkEnd() && !updated; ++i) {
+            ScheduleEntry &entry = table.Schedules[i];
+            if (!date.matches(entry, kind))
+                continue;
+            entry.text = text;
+            entry.colorNumber = color;
+            if (kind == EntryKind::OneDate)
+                entry.alarm = alarm;
+            updated = true;
+        }
+        if (!updated)
+            table.append(date.newEntry(kind, text, color, alarm));
+    }
+}
+
+int deleteEntries(ScheduleTable &table, const EditedDate &date, EntryKind kind)
+{
+    int deleted = 0;
+    for (int i = 0; i < table.walkEnd(); ++i) {
+        if (date.matches(table.Schedules.at(i), kind)) {
+            table.remove(i);
+            ++deleted;
+        }
+    }
+    return deleted;
+}
+
+void clearAlarm(ScheduleTable &table, const EditedDate &date)
+{
+    for (int i = 0; i < table.walkEnd(); ++i) {
+        if (date.isKeyOf(table.Schedules.at(i)))
+            table.Schedules[i].alarm.clear();
+    }
+}
+
+} // namespace ScheduleEdits
