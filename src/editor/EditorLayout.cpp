@@ -1,7 +1,7 @@
 #include "editor/EditorLayout.h"
 
 #include "editor/ColorSwatches.h"
-#include "platform/Units.h"
+#include "platform/UnitGeometry.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -46,15 +46,14 @@ constexpr int DateLabelTop = 2760;
 
 QRect toPixels(const UnitRect &r)
 {
-    return QRect(Units::toPixels(r.left), Units::toPixels(r.top), Units::toPixels(r.width),
-                 Units::toPixels(r.height));
+    return UnitGeometry::rect(r.left, r.top, r.width, r.height);
 }
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, int leftUnits, int topUnits)
 {
     auto *label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
-    label->move(Units::toPixels(leftUnits), Units::toPixels(topUnits));
+    label->move(UnitGeometry::point(leftUnits, topUnits));
     label->adjustSize();
     return label;
 }
@@ -151,7 +150,7 @@ void buildAlarmRow(QWidget &form, EditorControls &c)
 
 EditorControls build(QWidget &form)
 {
-    form.setFixedSize(Units::toPixels(FormWidth), Units::toPixels(FormHeight));
+    form.setFixedSize(UnitGeometry::size(FormWidth, FormHeight));
     EditorControls c;
     buildTabStrip(form, c);
 
