@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/UnitGeometry.h"
+#include "platform/UnitLabel.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -25,15 +26,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Caption = u"ジャンプ指定"_s;
-
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, int leftUnits, int topUnits)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    label->move(UnitGeometry::point(leftUnits, topUnits));
-    label->adjustSize();
-    return label;
-}
 
 QLineEdit *makeBox(QWidget *parent, const char *name, const QRect &place)
 {
@@ -100,14 +92,14 @@ JumpFrm::~JumpFrm() = default;
 
 void JumpFrm::buildControls()
 {
-    makeLabel(this, "Label1", u"西暦"_s, 120, 170);
+    makeUnitLabel(this, "Label1", u"西暦"_s, 120, 170);
     m_year = makeBox(this, "Text1", UnitGeometry::rect(600, 120, 615, 270));
     m_yearSpin = makeSpin(this, "VScroll1", JumpInput::FirstYear, JumpInput::LastYear,
                           UnitGeometry::rect(1200, 120, 200, 255));
-    makeLabel(this, "Label2", u"年"_s, 1440, 170);
+    makeUnitLabel(this, "Label2", u"年"_s, 1440, 170);
     m_month = makeBox(this, "Text2", UnitGeometry::rect(1800, 120, 495, 270));
     m_monthSpin = makeSpin(this, "VScroll2", 1, 12, UnitGeometry::rect(2280, 120, 200, 255));
-    makeLabel(this, "Label3", u"月"_s, 2520, 170);
+    makeUnitLabel(this, "Label3", u"月"_s, 2520, 170);
     m_ok = makeButton(this, "Command1", u"&OK"_s, UnitGeometry::rect(480, 600, 855, 300));
     m_cancel = makeButton(this, "Command2", u"ｷｬﾝｾﾙ"_s, UnitGeometry::rect(1560, 600, 855, 300));
 

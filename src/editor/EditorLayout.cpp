@@ -2,6 +2,7 @@
 
 #include "editor/ColorSwatches.h"
 #include "platform/UnitGeometry.h"
+#include "platform/UnitLabel.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -47,15 +48,6 @@ constexpr int DateLabelTop = 2760;
 QRect toPixels(const UnitRect &r)
 {
     return UnitGeometry::rect(r.left, r.top, r.width, r.height);
-}
-
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, int leftUnits, int topUnits)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    label->move(UnitGeometry::point(leftUnits, topUnits));
-    label->adjustSize();
-    return label;
 }
 
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QString &toolTip,
@@ -113,7 +105,7 @@ void buildColorPanel(QWidget &form, EditorControls &c)
     c.colorPanel = new QWidget(&form);
     c.colorPanel->setObjectName(u"Picture2"_s);
     c.colorPanel->setGeometry(toPixels(ColorPanelRect));
-    makeLabel(c.colorPanel, "Label1", u"表示色:"_s, 0, LabelTop);
+    makeUnitLabel(c.colorPanel, "Label1", u"表示色:"_s, 0, LabelTop);
     c.colors = new QComboBox(c.colorPanel);
     c.colors->setObjectName(u"ImageCombo1"_s);
     c.colors->setGeometry(toPixels(ColorComboRect));
@@ -133,7 +125,7 @@ void buildAlarmRow(QWidget &form, EditorControls &c)
     c.alarmRow = new QWidget(&form);
     c.alarmRow->setObjectName(u"Picture1"_s);
     c.alarmRow->setGeometry(toPixels(AlarmRowRect));
-    makeLabel(c.alarmRow, "Label2", u"ｱﾗｰﾑ:"_s, 0, LabelTop);
+    makeUnitLabel(c.alarmRow, "Label2", u"ｱﾗｰﾑ:"_s, 0, LabelTop);
     QStringList hours;
     for (int h = 9; h <= 22; ++h)
         hours << QString::number(h);
@@ -141,7 +133,7 @@ void buildAlarmRow(QWidget &form, EditorControls &c)
     for (int m = 0; m <= 50; m += 10)
         minutes << QString::number(m).rightJustified(2, u'0');
     c.hour = makeAlarmBox(c.alarmRow, "Combo2", hours, HourRect);
-    makeLabel(c.alarmRow, "Label3", u"："_s, ColonLeft, LabelTop);
+    makeUnitLabel(c.alarmRow, "Label3", u"："_s, ColonLeft, LabelTop);
     c.minute = makeAlarmBox(c.alarmRow, "Combo3", minutes, MinuteRect);
     c.clearAlarm = makeButton(c.alarmRow, "Command4", u"解除"_s, u"ｱﾗｰﾑの解除"_s, ClearAlarmRect);
 }
@@ -170,7 +162,7 @@ EditorControls build(QWidget &form)
     c.save = makeButton(&form, "Command1", u"保存(&S)"_s, u"保存して閉じる"_s, SaveRect);
     c.cancel = makeButton(&form, "Command2", u"ｷｬﾝｾﾙ(&C)"_s, u"閉じる"_s, CancelRect);
 
-    c.dateLabel = makeLabel(&form, "Label4", QString(), DateLabelLeft, DateLabelTop);
+    c.dateLabel = makeUnitLabel(&form, "Label4", QString(), DateLabelLeft, DateLabelTop);
     c.dateLabel->setVisible(false);
 
     QWidget::setTabOrder(c.tabStrip, c.text);
