@@ -34,19 +34,9 @@ qint64 KumomadoProcess::pid() const
 
 QString KumomadoProcess::waitForWindow(const QSize &size, int timeoutMs) const
 {
-    QString found;
-    XSession::waitFor(
-        [&] {
-            for (const QString &id : m_session.visibleWindowsOfPid(pid())) {
-                if (size.isEmpty() || m_session.geometry(id).size() == size) {
-                    found = id;
-                    return true;
-                }
-            }
-            return false;
-        },
+    return m_session.waitForWindowOf(
+        pid(), [&](const QString &id) { return size.isEmpty() || m_session.geometry(id).size() == size; },
         timeoutMs);
-    return found;
 }
 
 bool KumomadoProcess::endWith(int signalNumber, int timeoutMs)

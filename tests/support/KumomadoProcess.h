@@ -4,6 +4,10 @@
 #include "support/XSession.h"
 
 #include <QProcess>
+#include <QSize>
+
+// The calendar window's size in pixels: fixed, whatever the settings.
+inline const QSize CalendarSize(111, 118);
 
 // The real program under a test's X session, in a test world of its own (and
 // so with its own settings, Cal.ini and lock). A world can be shared between
@@ -21,6 +25,7 @@ public:
     // Waits for a viewable window of the program matching the size (any size
     // when empty); returns its id or an empty text.
     QString waitForWindow(const QSize &size = {}, int timeoutMs = 15000) const;
+    QString waitForCalendar(int timeoutMs = 15000) const { return waitForWindow(CalendarSize, timeoutMs); }
     // Ends the program with a signal and waits; true when it exited by itself
     // with code 0 within the time.
     bool endWith(int signalNumber, int timeoutMs = 10000);

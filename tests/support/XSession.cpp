@@ -180,6 +180,35 @@ QStringList XSession::visibleWindowsOfPid(qint64 pid) const
     return result;
 }
 
+QString XSession::waitForWindowOf(qint64 pid, const std::function<bool(const QString &)> &matches,
+                                  int timeoutMs) const
+{
+    QString found;
+    waitFor(
+        [&] {
+            for (const QString &id : visibleWindowsOfPid(pid)) {
+                if (matches(id)) {
+                    found = id;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
+QString XSession::waitForWindowNamed(qint64 pid, const QString &name, int timeoutMs) const
+{
+    return waitForWindowOf(
+        pid, [&](const QString &id) { return windowName(id) == name; }, timeoutMs);
+}
+
+QString XSession::xdotool(const QStringList &arguments) const
+{
+    return run(QStringLiteral("xdotool"), arguments);
+}
+
 QRect XSession::geometry(const QString &windowId) const
 {
     const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId});

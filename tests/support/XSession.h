@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // A private X server for one system test: Xvfb on a free display, openbox as
@@ -39,11 +40,19 @@ public:
     // when it fails or runs longer than timeoutMs.
     QString run(const QString &program, const QStringList &arguments, int timeoutMs = 10000,
                 int *exitCode = nullptr) const;
+    // xdotool on this display, as a user's hand on the keyboard and mouse.
+    QString xdotool(const QStringList &arguments) const;
 
     // Top-level client windows of a process that carry a WM_CLASS (openbox's
     // frames carry the client's pid too, but no class).
     QStringList windowsOfPid(qint64 pid) const;
     QStringList visibleWindowsOfPid(qint64 pid) const;
+    // Waits for a viewable window of the process that matches; its id, or
+    // empty when none came within the time.
+    QString waitForWindowOf(qint64 pid, const std::function<bool(const QString &windowId)> &matches,
+                            int timeoutMs = 15000) const;
+    // The same for a window with the given title.
+    QString waitForWindowNamed(qint64 pid, const QString &name, int timeoutMs = 15000) const;
     // Absolute geometry of a window as xwininfo tells it.
     QRect geometry(const QString &windowId) const;
     QString windowName(const QString &windowId) const;

@@ -2,11 +2,11 @@
 // hints, the copy of what lies under it, dragging it, and keeping it below.
 #include "DesktopPattern.h"
 #include "ScreenGrab.h"
-#include "support/KumomadoProcess.h"
+#include "support/SystemFixture.h"
+#include "support/XEventWatch.h"
 
 #include <QDate>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -19,8 +19,6 @@ namespace {
 // starts a helper program, and with the whole suite running at once the
 // hide, repaint and copy take seconds now and then.
 constexpr int ScreenSettleMs = 15000;
-
-const QSize CalendarSize(111, 118);
 
 // The desktop helper's pattern window and the commands it follows.
 class DesktopHelper
@@ -80,6 +78,26 @@ double patternShare(const QImage &shot, const QPoint &origin, int shift)
     return double(same) / (shot.width() * shot.height());
 }
 
+int pixelsOf(const QImage &image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour;
+    return count;
+}
+
+// The default colours of holidays and of weekday digits.
+int redPixelCount(const QImage &image)
+{
+    return pixelsOf(image, qRgb(255, 0, 0));
+}
+
+int whitePixelCount(const QImage &image)
+{
+    return pixelsOf(image, qRgb(255, 255, 255));
+}
+
 void drag(const XSession &session, const QPoint &from, const QPoint &by)
 {
     const auto at = [](const QPoint &p) {
@@ -124,38 +142,36 @@ private Q_SLOTS:
 
 void TestCalendarDesktop::placedWithoutDecorationsOrTaskbarEntry()
 {
-    XSession session;
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
-    TestWorld home;
     // A holiday on this month's first Sunday (its Monday a substitute
     // holiday) and an entry on the 10th, for the picture.
     const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
     const QDate sunday = first.addDays((7 - first.dayOfWeek()) % 7);
-    QVERIFY(home.writeScheduleFile(
-        u"\"9999/%1/%2\",\"祝日\",12,\"\"\r\n\"%3/%1/10\",\"会議\",9,\"\"\r\n"_s.arg(first.month())
-            .arg(sunday.day())
-            .arg(first.year())
-            .toUtf8()));
-    QVERIFY(home.writeSettings(u"[General]\nLeft=1500\nTop=750\nShowTitle=False\nCalendarBox=True\n"_s));
-
-    KumomadoProcess program(session, home);
-    QVERIFY(program.start());
-    const QString window = program.waitForWindow(CalendarSize);
-    QVERIFY2(!window.isEmpty(), "the calendar window did not appear");
-    QCOMPARE(session.geometry(window), QRect(QPoint(100, 50), CalendarSize));
+    SystemFixture fixture(
+        {.schedule =
+             u"\"9999/%1/%2\",\"祝日\",12,\"\"\r\n\"%3/%1/10\",\"会議\",9,\"\"\r\n"_s.arg(first.month())
+                 .arg(sunday.day())
+                 .arg(first.year())
+                 .toUtf8(),
+         .settings = u"[General]\nLeft=1500\nTop=750\nShowTitle=False\nCalendarBox=True\n"_s});
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    const XSession &session = fixture.session();
+    const QString window = fixture.calendar();
+    QTRY_COMPARE(session.geometry(window), QRect(QPoint(100, 50), CalendarSize));
 
     const QString states = session.property(window, u"_NET_WM_STATE"_s);
     QVERIFY2(states.contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s), qPrintable(states));
     QVERIFY2(states.contains(u"_NET_WM_STATE_SKIP_PAGER"_s), qPrintable(states));
     // The window manager added no border or caption around it.
-    QCOMPARE(session.property(window, u"_NET_FRAME_EXTENTS"_s),
-             u"_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0"_s);
+    QTRY_COMPARE(session.property(window, u"_NET_FRAME_EXTENTS"_s),
+                 u"_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0"_s);
 
-    QTest::qWait(300);
-    const QImage shot = grabScreen(session, session.geometry(window));
-    QVERIFY(!shot.isNull());
+    // The picture for a person to look at, once the calendar is drawn: its
+    // red Sunday and holiday digits are on the screen.
+    QImage shot;
+    QTRY_VERIFY_WITH_TIMEOUT(redPixelCount(shot = grabScreen(session, session.geometry(window))) > 3,
+                             ScreenSettleMs);
     QVERIFY(shot.save(QStringLiteral(SCREENSHOT_PATH)));
-    QVERIFY(program.endWith(SIGTERM));
+    QVERIFY(fixture.program().endWith(SIGTERM));
 }
 
 void TestCalendarDesktop::transparencyShowsWhatLiesUnder_data()
@@ -169,41 +185,46 @@ void TestCalendarDesktop::transparencyShowsWhatLiesUnder()
 {
     QFETCH(bool, transparency);
 
-    XSession session;
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
+    SystemFixture fixture(
+        {.schedule = QByteArray(),
+         .settings = u"[General]\nLeft=1500\nTop=750\nShowTitle=False\nTransparency=%1\n"_s.arg(
+             transparency ? u"True"_s : u"False"_s)});
+    QVERIFY2(fixture.isReady(), qPrintable(fixture.error()));
+    const XSession &session = fixture.session();
     DesktopHelper desktop(session);
     const QString pattern = desktop.showPattern(QRect(40, 20, 400, 300));
     QVERIFY2(!pattern.isEmpty(), "the pattern window did not appear");
-
-    TestWorld home;
-    QVERIFY(home.writeScheduleFile(QByteArray()));
-    QVERIFY(home.writeSettings(u"[General]\nLeft=1500\nTop=750\nShowTitle=False\nTransparency=%1\n"_s.arg(
-        transparency ? u"True"_s : u"False"_s)));
-    KumomadoProcess program(session, home);
-    QVERIFY(program.start());
-    const QString window = program.waitForWindow(CalendarSize);
-    QVERIFY(!window.isEmpty());
-    QTest::qWait(500);
-
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    const QString window = fixture.calendar();
+    QTRY_COMPARE(session.geometry(window).topLeft(), QPoint(100, 50));
     const QRect place = session.geometry(window);
-    const double share = patternShare(grabScreen(session, place), place.topLeft(), 0);
+
     if (!transparency) {
+        // The calendar is drawn (its white weekday digits show) and hides
+        // the pattern below it.
+        QImage shot;
+        QTRY_VERIFY_WITH_TIMEOUT(whitePixelCount(shot = grabScreen(session, place)) > 3, ScreenSettleMs);
+        const double share = patternShare(shot, place.topLeft(), 0);
         QVERIFY2(share < 0.05, qPrintable(QString::number(share)));
-        QVERIFY(program.endWith(SIGTERM));
+        QVERIFY(fixture.program().endWith(SIGTERM));
         return;
     }
-    QVERIFY2(share > 0.6, qPrintable(QString::number(share)));
+    QTRY_VERIFY2_WITH_TIMEOUT(patternShare(grabScreen(session, place), place.topLeft(), 0) > 0.6,
+                              "the calendar does not show the desktop under it", ScreenSettleMs);
 
     // The desktop changes under it; covering and uncovering the calendar
     // makes it copy the desktop again, without taking the focus.
     const QString focused = activeWindow(session);
+    XEventWatch events(session, window);
+    QVERIFY(events.isWatching());
     QVERIFY(desktop.command(u"shift"_s));
     QVERIFY(
         desktop.command(u"cover %1 %2 %3 %4"_s.arg(place.x() - 10).arg(place.y() - 10).arg(150).arg(150)));
-    QTest::qWait(200);
+    QTRY_VERIFY(events.count(u"VisibilityFullyObscured"_s) > 0);
     QVERIFY(desktop.command(u"uncover"_s));
     QTRY_VERIFY2_WITH_TIMEOUT(patternShare(grabScreen(session, place), place.topLeft(), 101) > 0.6,
                               "no fresh copy after the calendar was uncovered", ScreenSettleMs);
+    // Copying once is all: a copy of its own window would start another.
     QVERIFY2(staysMapped(session, window, 1000), "the calendar keeps copying itself");
     QVERIFY2(patternShare(grabScreen(session, place), place.topLeft(), 101) > 0.6, "copied itself");
     QCOMPARE(activeWindow(session), focused);
@@ -215,7 +236,7 @@ void TestCalendarDesktop::transparencyShowsWhatLiesUnder()
     const QRect moved = session.geometry(window);
     QTRY_VERIFY2_WITH_TIMEOUT(patternShare(grabScreen(session, moved), moved.topLeft(), 101) > 0.6,
                               "no fresh copy after the drag", ScreenSettleMs);
-    QVERIFY(program.endWith(SIGTERM));
+    QVERIFY(fixture.program().endWith(SIGTERM));
 }
 
 void TestCalendarDesktop::dragging_data()
@@ -233,72 +254,77 @@ void TestCalendarDesktop::dragging()
     QFETCH(QPoint, pressAt);
     QFETCH(bool, moves);
 
-    XSession session;
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
-    TestWorld home;
-    QVERIFY(home.writeScheduleFile(QByteArray()));
-    QVERIFY(home.writeSettings(u"[General]\nLeft=1500\nTop=750\nShowTitle=False\n"_s));
-    KumomadoProcess program(session, home);
-    QVERIFY(program.start());
-    const QString window = program.waitForWindow(CalendarSize);
-    QVERIFY(!window.isEmpty());
-    QTest::qWait(300);
+    SystemFixture fixture(
+        {.schedule = QByteArray(), .settings = u"[General]\nLeft=1500\nTop=750\nShowTitle=False\n"_s});
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    const XSession &session = fixture.session();
+    const QString window = fixture.calendar();
+    QTRY_COMPARE(session.geometry(window).topLeft(), QPoint(100, 50));
+    // Drawn, and so ready for the pointer: the weekday digits show.
+    QTRY_VERIFY_WITH_TIMEOUT(whitePixelCount(grabScreen(session, session.geometry(window))) > 3,
+                             ScreenSettleMs);
 
     drag(session, QPoint(100, 50) + pressAt, QPoint(200, 100));
     const QPoint expected = moves ? QPoint(300, 150) : QPoint(100, 50);
     if (moves)
         QTRY_COMPARE_WITH_TIMEOUT(session.geometry(window).topLeft(), expected, 5000);
+    // It stays where it is now: a window moved late by a queued motion
+    // would have moved within this time.
     QTest::qWait(300);
     QCOMPARE(session.geometry(window).topLeft(), expected);
-    QVERIFY(program.endWith(SIGTERM));
+    QVERIFY(fixture.program().endWith(SIGTERM));
 
-    const QMap<QString, QString> saved = home.readSettings();
+    const QMap<QString, QString> saved = fixture.world().readSettings();
     QCOMPARE(saved.value(u"Left"_s), QString::number(expected.x() * 15));
     QCOMPARE(saved.value(u"Top"_s), QString::number(expected.y() * 15));
 
     // The next start puts it there.
-    KumomadoProcess next(session, home);
+    KumomadoProcess next(session, fixture.world());
     QVERIFY(next.start());
-    const QString again = next.waitForWindow(CalendarSize);
+    const QString again = next.waitForCalendar();
     QVERIFY(!again.isEmpty());
-    QCOMPARE(session.geometry(again).topLeft(), expected);
+    QTRY_COMPARE(session.geometry(again).topLeft(), expected);
     QVERIFY(next.endWith(SIGTERM));
 }
 
 void TestCalendarDesktop::bottomViewKeepsItBelow()
 {
-    XSession session;
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
+    SystemFixture fixture({.schedule = QByteArray(),
+                           .settings = u"[General]\nLeft=1500\nTop=750\nShowTitle=False\nBottomView=True\n"
+                                       u"Transparency=True\n"_s});
+    QVERIFY2(fixture.isReady(), qPrintable(fixture.error()));
+    const XSession &session = fixture.session();
     DesktopHelper desktop(session);
     const QString other = desktop.showPattern(QRect(400, 300, 200, 200));
     QVERIFY(!other.isEmpty());
-
-    TestWorld home;
-    QVERIFY(home.writeScheduleFile(QByteArray()));
-    QVERIFY(home.writeSettings(u"[General]\nLeft=1500\nTop=750\nShowTitle=False\nBottomView=True\n"
-                               u"Transparency=True\n"_s));
-    KumomadoProcess program(session, home);
-    QVERIFY(program.start());
-    const QString window = program.waitForWindow(CalendarSize);
-    QVERIFY(!window.isEmpty());
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    const QString window = fixture.calendar();
     QTRY_COMPARE_WITH_TIMEOUT(session.stackingOrder().value(0), window, 5000);
     QVERIFY(session.property(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_BELOW"_s));
 
     // Raised by another program, and another window raised: still below.
-    session.run(u"xdotool"_s, {u"windowraise"_s, window});
+    session.xdotool({u"windowraise"_s, window});
     QVERIFY(desktop.command(u"raise"_s));
+    // Nothing may lift it, and nothing tells that a refused raise was
+    // handled: the window manager answers within milliseconds here, so the
+    // order is read after a while.
     QTest::qWait(300);
     QCOMPARE(session.stackingOrder().value(0), window);
 
     // A fresh desktop copy hides and shows it: it comes back below.
+    XEventWatch events(session, window);
+    QVERIFY(events.isWatching());
     QVERIFY(desktop.command(u"cover 90 40 150 150"_s));
-    QTest::qWait(200);
+    QTRY_VERIFY(events.count(u"VisibilityFullyObscured"_s) > 0);
     QVERIFY(desktop.command(u"uncover"_s));
-    QTest::qWait(800);
+    QTRY_VERIFY2_WITH_TIMEOUT(events.count(u"UnmapNotify"_s) > 0 && events.count(u"MapNotify"_s) > 0,
+                              "no fresh copy hid and showed the calendar", ScreenSettleMs);
+    QTRY_COMPARE(session.stackingOrder().value(0), window);
+    // Once back, it stays: no further copy hides it again.
     QVERIFY(staysMapped(session, window, 300));
     QCOMPARE(session.stackingOrder().value(0), window);
     QVERIFY(session.property(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_BELOW"_s));
-    QVERIFY(program.endWith(SIGTERM));
+    QVERIFY(fixture.program().endWith(SIGTERM));
 }
 
 QTEST_GUILESS_MAIN(TestCalendarDesktop)

@@ -1,6 +1,6 @@
 // The real program under Xvfb and openbox: what it reads at start, what it
 // writes at exit, and the ways it refuses or survives odd starts.
-#include "support/KumomadoProcess.h"
+#include "support/SystemFixture.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -8,8 +8,6 @@
 #include <csignal>
 
 namespace {
-
-const QSize CalendarSize(111, 118);
 
 // Every stored key form, texts with commas, a line break, a doubled quote
 // and Japanese, and a key with leading zeros.
@@ -20,39 +18,27 @@ const QByteArray FixtureSchedule = "\"2024/5/12\",\"会議, 本社\",12,\"9:30\"
                                    "\"9999/99/2tue\",\"定例\r\n二行目\",0,\"\"\r\n"
                                    "\"1999/07/04\",\"引用 \"\"x\"\"\",14,\"\"\r\n";
 
-const char *FixtureSettings = "[General]\n"
-                              "Left=1500\n"
-                              "Top=750\n"
-                              "ShowTitle=False\n"
-                              "FontName=\\x30e1\\x30a4\\x30ea\\x30aa\n"
-                              "DayFontSize=12.5\n"
-                              "CursorColor=255\n";
+const QString FixtureSettings = QStringLiteral("[General]\n"
+                                               "Left=1500\n"
+                                               "Top=750\n"
+                                               "ShowTitle=False\n"
+                                               "FontName=\\x30e1\\x30a4\\x30ea\\x30aa\n"
+                                               "DayFontSize=12.5\n"
+                                               "CursorColor=255\n");
 
-// A message box of the given process that is not the calendar, or empty.
-QString waitForMessageBox(const XSession &session, qint64 pid, int timeoutMs = 15000)
+// A message box of the given process: titled like the program, not the calendar.
+QString waitForMessageBox(const XSession &session, qint64 pid)
 {
-    QString found;
-    XSession::waitFor(
-        [&] {
-            for (const QString &id : session.visibleWindowsOfPid(pid)) {
-                if (session.geometry(id).size() != CalendarSize &&
-                    session.windowName(id) == QStringLiteral("Kumomado")) {
-                    found = id;
-                    return true;
-                }
-            }
-            return false;
-        },
-        timeoutMs);
-    return found;
+    return session.waitForWindowOf(pid, [&](const QString &id) {
+        return session.geometry(id).size() != CalendarSize &&
+               session.windowName(id) == QStringLiteral("Kumomado");
+    });
 }
 
 void answerWithReturn(const XSession &session, const QString &windowId)
 {
-    session.run(QStringLiteral("xdotool"),
-                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId});
-    session.run(QStringLiteral("xdotool"),
-                {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")});
+    session.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId});
+    session.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")});
 }
 
 } // namespace
@@ -74,21 +60,13 @@ private Q_SLOTS:
 
 void TestStartupShutdown::writesWhatItReadAtExit()
 {
-    XSession session;
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
-    TestWorld home;
-    QVERIFY(home.writeScheduleFile(FixtureSchedule));
-    QVERIFY(home.writeSettings(QString::fromLatin1(FixtureSettings)));
+    SystemFixture fixture({.schedule = FixtureSchedule, .settings = FixtureSettings});
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    QTRY_COMPARE(fixture.session().geometry(fixture.calendar()).topLeft(), QPoint(100, 50));
+    QVERIFY(fixture.program().endWith(SIGTERM));
 
-    KumomadoProcess program(session, home);
-    QVERIFY(program.start());
-    const QString window = program.waitForWindow(CalendarSize);
-    QVERIFY2(!window.isEmpty(), "the calendar window did not appear");
-    QCOMPARE(session.geometry(window).topLeft(), QPoint(100, 50));
-    QVERIFY(program.endWith(SIGTERM));
-
-    QCOMPARE(home.readScheduleFile(), FixtureSchedule);
-    const QMap<QString, QString> saved = home.readSettings();
+    QCOMPARE(fixture.world().readScheduleFile(), FixtureSchedule);
+    const QMap<QString, QString> saved = fixture.world().readSettings();
     QCOMPARE(saved.size(), 23);
     QCOMPARE(saved.value(QStringLiteral("Left")), QStringLiteral("1500"));
     QCOMPARE(saved.value(QStringLiteral("Top")), QStringLiteral("750"));
@@ -111,96 +89,71 @@ void TestStartupShutdown::everyExitSignalSaves_data()
 void TestStartupShutdown::everyExitSignalSaves()
 {
     QFETCH(int, signalNumber);
-    XSession session;
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
-    TestWorld home;
     const QByteArray one = "\"2024/5/12\",\"会議\",0,\"\"\r\n";
-    QVERIFY(home.writeScheduleFile(one));
-
-    KumomadoProcess program(session, home);
-    QVERIFY(program.start());
-    QVERIFY(!program.waitForWindow(CalendarSize).isEmpty());
-    QFile::remove(home.scheduleFile());
-    QVERIFY(program.endWith(signalNumber));
-    QCOMPARE(home.readScheduleFile(), one);
-    QVERIFY(QFileInfo::exists(home.settingsFile()));
+    SystemFixture fixture({.schedule = one});
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    QFile::remove(fixture.world().scheduleFile());
+    QVERIFY(fixture.program().endWith(signalNumber));
+    QCOMPARE(fixture.world().readScheduleFile(), one);
+    QVERIFY(QFileInfo::exists(fixture.world().settingsFile()));
 }
 
 void TestStartupShutdown::firstStartWithoutFiles()
 {
-    XSession session;
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
-    TestWorld home;
     // A stored place is not used when Cal.ini is missing: a first start
     // shows the calendar in the top left corner.
-    QVERIFY(home.writeSettings(QStringLiteral("[General]\nLeft=3000\nTop=3000\n")));
-    QFile::remove(home.scheduleFile());
+    SystemFixture fixture({.settings = QStringLiteral("[General]\nLeft=3000\nTop=3000\n")});
+    QVERIFY(!QFileInfo::exists(fixture.world().scheduleFile()));
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    QTRY_COMPARE(fixture.session().geometry(fixture.calendar()).topLeft(), QPoint(0, 0));
+    QVERIFY(fixture.program().endWith(SIGTERM));
 
-    KumomadoProcess program(session, home);
-    QVERIFY(program.start());
-    const QString window = program.waitForWindow(CalendarSize);
-    QVERIFY(!window.isEmpty());
-    QCOMPARE(session.geometry(window).topLeft(), QPoint(0, 0));
-    QVERIFY(program.endWith(SIGTERM));
-
-    QVERIFY(QFileInfo::exists(home.scheduleFile()));
-    QCOMPARE(home.readScheduleFile(), QByteArray());
-    QCOMPARE(home.readSettings().value(QStringLiteral("Left")), QStringLiteral("3000"));
+    QVERIFY(QFileInfo::exists(fixture.world().scheduleFile()));
+    QCOMPARE(fixture.world().readScheduleFile(), QByteArray());
+    QCOMPARE(fixture.world().readSettings().value(QStringLiteral("Left")), QStringLiteral("3000"));
 }
 
 void TestStartupShutdown::endOfTheXServerStillSaves()
 {
-    XSession session;
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
-    TestWorld home;
     const QByteArray one = "\"9999/99/15\",\"給料日\",9,\"\"\r\n";
-    QVERIFY(home.writeScheduleFile(one));
-    KumomadoProcess program(session, home);
-    QVERIFY(program.start());
-    QVERIFY(!program.waitForWindow(CalendarSize).isEmpty());
-    QFile::remove(home.scheduleFile());
+    SystemFixture fixture({.schedule = one});
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    QFile::remove(fixture.world().scheduleFile());
 
-    session.endServer();
-    QVERIFY(program.process().waitForFinished(10000));
-    QCOMPARE(home.readScheduleFile(), one);
-    QVERIFY(QFileInfo::exists(home.settingsFile()));
+    fixture.session().endServer();
+    QVERIFY(fixture.program().process().waitForFinished(10000));
+    QCOMPARE(fixture.world().readScheduleFile(), one);
+    QVERIFY(QFileInfo::exists(fixture.world().settingsFile()));
 }
 
 void TestStartupShutdown::fifthWeekEntryIsAnnouncedAndDropped()
 {
-    XSession session;
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
-    TestWorld home;
-    QVERIFY(home.writeScheduleFile("\"2024/5/12\",\"前\",0,\"\"\r\n"
-                                   "\"9999/99/5fri\",\"第五金曜\",0,\"\"\r\n"
-                                   "\"2024/5/13\",\"後\",0,\"\"\r\n"));
-    KumomadoProcess program(session, home);
-    QVERIFY(program.start());
+    SystemFixture fixture({.schedule = "\"2024/5/12\",\"前\",0,\"\"\r\n"
+                                       "\"9999/99/5fri\",\"第五金曜\",0,\"\"\r\n"
+                                       "\"2024/5/13\",\"後\",0,\"\"\r\n"});
+    QVERIFY2(fixture.start(), qPrintable(fixture.error()));
 
-    const QString message = waitForMessageBox(session, program.pid());
+    const QString message = waitForMessageBox(fixture.session(), fixture.program().pid());
     QVERIFY2(!message.isEmpty(), "the fifth-week message did not appear");
-    answerWithReturn(session, message);
-    QVERIFY2(!program.waitForWindow(CalendarSize).isEmpty(), "start-up did not go on after the message");
-    QVERIFY(program.endWith(SIGTERM));
-    QCOMPARE(home.readScheduleFile(),
+    answerWithReturn(fixture.session(), message);
+    QVERIFY2(!fixture.program().waitForCalendar().isEmpty(), "start-up did not go on after the message");
+    QVERIFY(fixture.program().endWith(SIGTERM));
+    QCOMPARE(fixture.world().readScheduleFile(),
              QByteArray("\"2024/5/12\",\"前\",0,\"\"\r\n\"2024/5/13\",\"後\",0,\"\"\r\n"));
 }
 
 void TestStartupShutdown::secondCopyIsRefused()
 {
-    XSession session;
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
-    TestWorld home;
-    QVERIFY(home.writeScheduleFile("\"2024/5/12\",\"会議\",0,\"\"\r\n"));
-    KumomadoProcess first(session, home);
-    QVERIFY(first.start());
-    QVERIFY(!first.waitForWindow(CalendarSize).isEmpty());
+    SystemFixture fixture({.schedule = "\"2024/5/12\",\"会議\",0,\"\"\r\n"});
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    const XSession &session = fixture.session();
+    const TestWorld &world = fixture.world();
 
     // Changes the second copy might make would show in the files' times.
-    QFile::remove(home.settingsFile());
-    const QDateTime scheduleTime = QFileInfo(home.scheduleFile()).lastModified();
+    QFile::remove(world.settingsFile());
+    const QDateTime scheduleTime = QFileInfo(world.scheduleFile()).lastModified();
 
-    KumomadoProcess second(session, home);
+    KumomadoProcess second(session, world);
     QVERIFY(second.start());
     const QString message = waitForMessageBox(session, second.pid());
     QVERIFY2(!message.isEmpty(), "the second copy showed no message");
@@ -209,26 +162,22 @@ void TestStartupShutdown::secondCopyIsRefused()
     answerWithReturn(session, message);
     QVERIFY(second.waitForExit());
 
-    QVERIFY(!QFileInfo::exists(home.settingsFile()));
-    QCOMPARE(QFileInfo(home.scheduleFile()).lastModified(), scheduleTime);
-    QCOMPARE(first.process().state(), QProcess::Running);
-    QVERIFY(first.endWith(SIGTERM));
+    QVERIFY(!QFileInfo::exists(world.settingsFile()));
+    QCOMPARE(QFileInfo(world.scheduleFile()).lastModified(), scheduleTime);
+    QCOMPARE(fixture.program().process().state(), QProcess::Running);
+    QVERIFY(fixture.program().endWith(SIGTERM));
 }
 
 void TestStartupShutdown::staleLockDoesNotBlock()
 {
-    XSession session;
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
-    TestWorld home;
-    {
-        KumomadoProcess killed(session, home);
-        QVERIFY(killed.start());
-        QVERIFY(!killed.waitForWindow(CalendarSize).isEmpty());
-        killed.endWith(SIGKILL);
-    }
-    KumomadoProcess next(session, home);
+    SystemFixture fixture;
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    fixture.program().endWith(SIGKILL);
+    QVERIFY(QFileInfo::exists(fixture.world().lockFile())); // left behind by the killed copy
+
+    KumomadoProcess next(fixture.session(), fixture.world());
     QVERIFY(next.start());
-    QVERIFY2(!next.waitForWindow(CalendarSize).isEmpty(), "a stale lock blocked the next start");
+    QVERIFY2(!next.waitForCalendar().isEmpty(), "a stale lock blocked the next start");
     QVERIFY(next.endWith(SIGTERM));
 }
 

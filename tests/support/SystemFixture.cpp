@@ -1,0 +1,50 @@
+#include "support/SystemFixture.h"
+
+namespace {
+
+XSession::Options sessionOptions(bool tray)
+{
+    XSession::Options options;
+    options.tray = tray;
+    return options;
+}
+
+} // namespace
+
+SystemFixture::SystemFixture() : SystemFixture(Options{}) {}
+
+SystemFixture::SystemFixture(const Options &options)
+    : m_session(sessionOptions(options.tray)), m_program(m_session, m_world)
+{
+    if (!m_session.isReady())
+        m_error = m_session.error();
+    else if (!m_world.isValid())
+        m_error = QStringLiteral("no temporary folder for the test world");
+    else if (options.schedule && !m_world.writeScheduleFile(*options.schedule))
+        m_error = QStringLiteral("Cal.ini could not be written");
+    else if (options.settings && !m_world.writeSettings(*options.settings))
+        m_error = QStringLiteral("the settings file could not be written");
+}
+
+bool SystemFixture::start()
+{
+    if (!isReady())
+        return false;
+    if (!m_program.start()) {
+        m_error = QStringLiteral("the program did not start");
+        return false;
+    }
+    return true;
+}
+
+bool SystemFixture::startCalendar()
+{
+    if (!start())
+        return false;
+    m_calendar = m_program.waitForCalendar();
+    if (m_calendar.isEmpty()) {
+        m_error = QStringLiteral("the calendar window did not appear: ") + m_program.standardError();
+        return false;
+    }
+    return true;
+}
