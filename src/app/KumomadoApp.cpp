@@ -83,6 +83,8 @@ bool KumomadoApp::Main()
                                   QStringLiteral("既に起動されています"));
         return false;
     }
+    if (m_lock->outcome() == SingleInstanceLock::Outcome::Unavailable)
+        printError(m_lock->problem());
 
     if (m_services.watchExitSignals) {
         m_signals = new ExitSignalWatcher(this);
