@@ -4,9 +4,8 @@
 
 #include "app/AppState.h"
 #include "calendar/CalendarFrm.h"
-#include "platform/ScreenCopy.h"
 #include "schedule/DateRules.h"
-#include "support/ManualClock.h"
+#include "support/FakeDesktop.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,13 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class NoScreen : public ScreenCopy
-{
-public:
-    bool canReadScreen() const override { return false; }
-    QPixmap copy(const QRect &) const override { return {}; }
-};
 
 void fillTable(ScheduleTable &table, int count)
 {
@@ -74,13 +66,14 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    ManualClock clock(QDateTime(QDate(2024, 5, 20), QTime(12, 0)));
-    NoScreen screen;
+    FakeDesktop desktop;
+    desktop.readable = false;
     std::printf("%10s %8s %14s %14s\n", "entries", "draws", "ms per draw", "slowest ms");
     for (const int count : {0, 1000, 10000, 100000}) {
         AppState state;
         fillTable(state.table, count);
-        CalendarFrm calendar(state, clock, screen);
+        CalendarFrm calendar(state, desktop);
+        calendar.setToday(QDate(2024, 5, 20));
         calendar.show();
         QApplication::processEvents();
 

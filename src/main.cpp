@@ -1,7 +1,7 @@
 #include "app/KumomadoApp.h"
 #include "platform/Clock.h"
+#include "platform/DesktopWindowing.h"
 #include "platform/QtMessageBox.h"
-#include "platform/ScreenCopy.h"
 #include "platform/Translations.h"
 
 #include <QApplication>
@@ -22,8 +22,8 @@ int main(int argc, char *argv[])
 
     QtMessageBox messages;
     SystemClock clock;
-    QtScreenCopy screen;
-    KumomadoApp kumomado(AppServices{&messages, &clock, &screen, {}, {}, true});
+    const std::unique_ptr<DesktopWindowing> desktop = DesktopWindowing::create();
+    KumomadoApp kumomado(AppServices{&messages, &clock, desktop.get(), {}, {}, true});
     if (!kumomado.Main())
         return 0;
     return app.exec();

@@ -3,8 +3,8 @@
 #include <QString>
 
 class Clock;
+class DesktopWindowing;
 class MessageBox;
-class ScreenCopy;
 
 // What the program is handed from outside; tests hand it doubles and
 // temporary paths.
@@ -12,8 +12,8 @@ struct AppServices
 {
     MessageBox *messages = nullptr;
     Clock *clock = nullptr;
-    ScreenCopy *screen = nullptr;
-    QString scheduleFilePath; // empty: the user's Cal.ini
-    QString lockPath;         // empty: the user's runtime folder
+    DesktopWindowing *desktop = nullptr; // screens and their copy, hints, fonts, events
+    QString scheduleFilePath;            // empty: the user's Cal.ini
+    QString lockPath;                    // empty: the user's runtime folder
     bool watchExitSignals = true;
 };

@@ -13,10 +13,8 @@
 #include "editor/ScheduleEditor.h"
 #include "platform/Clock.h"
 #include "platform/DesktopWindowing.h"
-#include "platform/FontCatalog.h"
 #include "platform/MessageBox.h"
 #include "platform/QtLinkOpener.h"
-#include "platform/ScreenCopy.h"
 #include "platform/SingleInstanceLock.h"
 #include "schedule/DateRules.h"
 #include "schedule/ScheduleFile.h"
@@ -94,18 +92,20 @@ bool KumomadoApp::Main()
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { SaveAll(false); });
 
     m_state.settings = SettingsStore::LoadSettings(
-        SettingsStore::Environment{m_services.screen->canReadScreen(), FontCatalog::installedFamilies()});
+        SettingsStore::Environment{m_services.desktop->canReadScreen(), m_services.desktop->fontFamilies()});
 
-    m_splash = std::make_unique<StartingFrm>();
+    m_splash = std::make_unique<StartingFrm>(*m_services.desktop);
     if (m_state.settings.ShowTitle) {
         m_splash->show();
         if (m_state.settings.Transparency)
             copyScreenUnder(m_splash.get(), m_splash->picture());
     }
-    QApplication::processEvents();
+    m_services.desktop->letEventsRun();
 
     loadSchedules();
-    m_state.CurrentDay = m_services.clock->today().day();
+    // Read once here; from now on the timer reads the clock and hands today on.
+    const QDate today = m_services.clock->today();
+    m_state.CurrentDay = today.day();
     ensureCalendar();
 
     if (m_state.settings.Transparency) {
@@ -116,7 +116,7 @@ bool KumomadoApp::Main()
     }
 
     m_calendar->drawFrame();
-    const QDate today = m_services.clock->today();
+    m_calendar->setToday(today);
     m_calendar->DrawCalendarMonth(DateRules::monthText(today.year(), today.month()));
     m_calendar->placeTitle();
     m_calendar->show();
@@ -172,7 +172,7 @@ void KumomadoApp::loadSchedules()
 void KumomadoApp::ensureCalendar()
 {
     if (!m_calendar) {
-        m_calendar = new CalendarFrm(m_state, *m_services.clock, *m_services.screen, [this](int percent) {
+        m_calendar = new CalendarFrm(m_state, *m_services.desktop, [this](int percent) {
             if (m_splash)
                 m_splash->setProgress(percent);
         });
@@ -181,35 +181,35 @@ void KumomadoApp::ensureCalendar()
         // The menu window is loaded with the calendar; its tray icon is
         // added later in the start-up.
         m_menu = std::make_unique<CalendarMenuFrm>();
-        connect(m_menu->action("MNU_X"), &QAction::triggered, this, &KumomadoApp::exitFromMenu);
+        connect(m_menu->exitItem(), &QAction::triggered, this, &KumomadoApp::exitFromMenu);
         m_commands = std::make_unique<CalendarCommands>(m_state, *m_menu, *m_calendar, *m_calendar,
-                                                        *m_services.messages);
-        m_mouse = std::make_unique<CalendarMouse>(m_state, *m_calendar, *m_commands);
+                                                        *m_services.messages, m_openers, *m_services.desktop);
+        m_mouse = std::make_unique<CalendarMouse>(m_state, *m_calendar, *m_commands, *m_services.desktop);
 
-        m_editorDesktop = DesktopWindowing::create();
         m_editor =
-            std::make_unique<ScheduleEditor>(m_state, *m_calendar, *m_services.messages, *m_editorDesktop);
-        m_commands->openScheduleEditor = [this](int year, int month, int day) {
+            std::make_unique<ScheduleEditor>(m_state, *m_calendar, *m_services.messages, *m_services.desktop);
+        m_openers.openScheduleEditor = [this](int year, int month, int day) {
             m_editor->OpenScheduleEditor(year, month, day);
         };
         m_jump = std::make_unique<JumpDialog>(m_state, *m_calendar, *m_services.messages, *m_services.clock);
-        m_commands->showJump = [this] { m_jump->show(); };
+        m_openers.showJump = [this] { m_jump->show(); };
         m_links = std::make_unique<QtLinkOpener>();
         m_about = std::make_unique<AboutBox>(m_state, *m_calendar, *m_services.messages, *m_links);
-        m_commands->showAbout = [this] { m_about->show(); };
+        m_openers.showAbout = [this] { m_about->show(); };
 
         // Timer1 runs from the calendar's load, through the rest of the
         // start-up, to the end.
         m_alarms =
             std::make_unique<AlarmTimer>(m_state, *m_calendar, *m_services.messages, *m_services.clock);
         m_alarms->setPanelHold([this](bool held) { m_calendar->holdPanel(held); });
+        m_alarms->setTodayReceiver([this](const QDate &today) { m_calendar->setToday(today); });
         m_alarms->start();
     }
 }
 
 void KumomadoApp::copyScreenUnder(QWidget *window, StoredImagePanel *panel)
 {
-    const QPixmap copy = m_services.screen->copy(window->frameGeometry());
+    const QPixmap copy = m_services.desktop->copy(window->frameGeometry());
     if (!copy.isNull())
         panel->setImage(copy);
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/AppState.h"
+#include "app/WindowOpeners.h"
 #include "schedule/ScheduleFile.h"
 
 #include <QObject>
@@ -22,7 +23,6 @@ class JumpDialog;
 class LinkOpener;
 class MessageBox;
 class ScheduleEditor;
-class ScreenCopy;
 class SingleInstanceLock;
 class StartingFrm;
 
@@ -68,6 +68,7 @@ private:
     void endProgram();
 
     AppServices m_services;
+    WindowOpeners m_openers;
     AppState m_state;
     QString m_schedulePath;
     std::unique_ptr<SingleInstanceLock> m_lock;
@@ -76,7 +77,6 @@ private:
     std::unique_ptr<CalendarMenuFrm> m_menu;
     std::unique_ptr<CalendarCommands> m_commands;
     std::unique_ptr<CalendarMouse> m_mouse;
-    std::unique_ptr<DesktopWindowing> m_editorDesktop; // until the services hand the program one
     std::unique_ptr<ScheduleEditor> m_editor;
     std::unique_ptr<AlarmTimer> m_alarms;
     std::unique_ptr<LinkOpener> m_links;

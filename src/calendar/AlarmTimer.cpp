@@ -37,11 +37,15 @@ void AlarmTimer::tick()
         return;
     m_ticking = true;
     const auto done = qScopeGuard([this] { m_ticking = false; });
-    ringDueAlarms();
-    noticeDayChange();
+    QDateTime now = m_clock.now();
+    ringDueAlarms(now);
+    const QDate today = now.date();
+    if (m_handToday)
+        m_handToday(today);
+    noticeDayChange(today);
 }
 
-void AlarmTimer::ringDueAlarms()
+void AlarmTimer::ringDueAlarms(QDateTime &now)
 {
     ScheduleTable &table = m_state.table;
     // By index, and the entry looked up afresh after each message: the table
@@ -50,8 +54,7 @@ void AlarmTimer::ringDueAlarms()
         const ScheduleEntry entry = table.Schedules.at(i);
         if (entry.alarm.isEmpty() || entry.dateKey.isEmpty())
             continue;
-        // Read for each entry: the time moves on while a message is open.
-        if (!AlarmRules::isAlarmDue(entry, m_clock.now()))
+        if (!AlarmRules::isAlarmDue(entry, now))
             continue;
 
         if (m_holdPanel)
@@ -61,14 +64,15 @@ void AlarmTimer::ringDueAlarms()
         m_messages.show(nullptr, MessageBox::Icon::Information, AlarmRules::alarmTitle(entry), entry.text);
         if (m_holdPanel)
             m_holdPanel(false);
+        // The time has moved on while the message was open.
+        now = m_clock.now();
         if (i < table.walkEnd())
             table.Schedules[i].alarm.clear();
     }
 }
 
-void AlarmTimer::noticeDayChange()
+void AlarmTimer::noticeDayChange(const QDate &today)
 {
-    const QDate today = m_clock.today();
     if (today.day() == m_state.CurrentDay)
         return;
     const WaitCursor wait;

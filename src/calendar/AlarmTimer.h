@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 
 #include <functional>
@@ -12,7 +13,9 @@ class QTimer;
 
 // The calendar's ten-second timer `Timer1`: it rings the alarms that are due
 // and, when the day of month has changed, shows the current month again with
-// the mark on the new day.
+// the mark on the new day. Each tick is the one place that reads the clock:
+// once as it begins and again after each alarm message (the time moves on
+// while one is open); it hands today on to the windows.
 //
 // Alarm messages let events run, timer ticks among them; a tick that comes
 // while a message is open does nothing, so no alarm shows twice and no second
@@ -35,6 +38,12 @@ public:
     // Without it nothing is held.
     void setPanelHold(std::function<void(bool held)> hold) { m_holdPanel = std::move(hold); }
 
+    // Told today's date on every tick, before a change of day is drawn.
+    void setTodayReceiver(std::function<void(const QDate &today)> receiver)
+    {
+        m_handToday = std::move(receiver);
+    }
+
     void start();
     void stop();
     QTimer *timer() const { return m_timer; }
@@ -43,8 +52,8 @@ public:
     void tick();
 
 private:
-    void ringDueAlarms();
-    void noticeDayChange();
+    void ringDueAlarms(QDateTime &now);
+    void noticeDayChange(const QDate &today);
 
     AppState &m_state;
     CalendarControl &m_calendar;
@@ -52,5 +61,6 @@ private:
     const Clock &m_clock;
     QTimer *m_timer;
     std::function<void(bool)> m_holdPanel;
+    std::function<void(const QDate &)> m_handToday;
     bool m_ticking = false;
 };

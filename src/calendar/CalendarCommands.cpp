@@ -2,8 +2,10 @@
 
 #include "app/AppState.h"
 #include "app/CalendarControl.h"
+#include "app/WindowOpeners.h"
 #include "calendar/CalendarGridView.h"
 #include "calendar/CalendarMenuFrm.h"
+#include "platform/DesktopWindowing.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
 #include "schedule/MonthPaging.h"
@@ -11,37 +13,39 @@
 #include "schedule/ScheduleDeletion.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QWidget>
 
 CalendarCommands::CalendarCommands(AppState &state, CalendarMenuFrm &menu, CalendarControl &calendar,
-                                   const CalendarGridView &grid, MessageBox &messages, QObject *parent)
-    : QObject(parent), m_state(state), m_menu(menu), m_calendar(calendar), m_grid(grid), m_messages(messages)
+                                   const CalendarGridView &grid, MessageBox &messages,
+                                   const WindowOpeners &openers, const DesktopWindowing &desktop,
+                                   QObject *parent)
+    : QObject(parent), m_state(state), m_menu(menu), m_calendar(calendar), m_grid(grid), m_messages(messages),
+      m_openers(openers), m_desktop(desktop)
 {
-    connect(m_menu.action("MNU_E"), &QAction::triggered, this, &CalendarCommands::editSelectedDay);
-    connect(m_menu.action("MNU_D"), &QAction::triggered, this, &CalendarCommands::deleteSelectedDay);
-    connect(m_menu.action("MNU_M"), &QAction::triggered, this, [this] {
-        if (openMonthList)
-            openMonthList();
+    connect(m_menu.editItem(), &QAction::triggered, this, &CalendarCommands::editSelectedDay);
+    connect(m_menu.deleteItem(), &QAction::triggered, this, &CalendarCommands::deleteSelectedDay);
+    connect(m_menu.listItem(), &QAction::triggered, this, [this] {
+        if (m_openers.openMonthList)
+            m_openers.openMonthList();
     });
-    connect(m_menu.action("MNU_B"), &QAction::triggered, this, &CalendarCommands::previousMonth);
-    connect(m_menu.action("MNU_N"), &QAction::triggered, this, &CalendarCommands::nextMonth);
-    connect(m_menu.action("MNU_J"), &QAction::triggered, this, [this] {
-        if (showJump)
-            showJump();
+    connect(m_menu.previousItem(), &QAction::triggered, this, &CalendarCommands::previousMonth);
+    connect(m_menu.nextItem(), &QAction::triggered, this, &CalendarCommands::nextMonth);
+    connect(m_menu.jumpItem(), &QAction::triggered, this, [this] {
+        if (m_openers.showJump)
+            m_openers.showJump();
     });
-    connect(m_menu.action("MNU_O"), &QAction::triggered, this, [this] {
-        if (!showOptions)
+    connect(m_menu.optionsItem(), &QAction::triggered, this, [this] {
+        if (!m_openers.showOptions)
             return;
         m_state.OptionsOpen = true;
         m_calendar.disableCalendar();
         WaitCursor wait;
-        showOptions();
+        m_openers.showOptions();
     });
-    connect(m_menu.action("MNU_T"), &QAction::triggered, this, &CalendarCommands::toggleBottomView);
-    connect(m_menu.action("MNU_A"), &QAction::triggered, this, [this] {
-        if (showAbout)
-            showAbout();
+    connect(m_menu.bottomItem(), &QAction::triggered, this, &CalendarCommands::toggleBottomView);
+    connect(m_menu.aboutItem(), &QAction::triggered, this, [this] {
+        if (m_openers.showAbout)
+            m_openers.showAbout();
     });
     connect(&m_menu, &CalendarMenuFrm::trayMenuRequested, this, &CalendarCommands::popupFromTray);
     setDayCommandsEnabled(false);
@@ -50,36 +54,36 @@ CalendarCommands::CalendarCommands(AppState &state, CalendarMenuFrm &menu, Calen
 void CalendarCommands::setDayCommandsEnabled(bool enabled)
 {
     m_dayCommandsEnabled = enabled;
-    m_menu.action("MNU_E")->setEnabled(enabled && bool(openScheduleEditor));
-    m_menu.action("MNU_D")->setEnabled(enabled);
+    m_menu.editItem()->setEnabled(enabled && bool(m_openers.openScheduleEditor));
+    m_menu.deleteItem()->setEnabled(enabled);
 }
 
 void CalendarCommands::updateOpenerItems()
 {
-    m_menu.action("MNU_M")->setEnabled(bool(openMonthList));
-    m_menu.action("MNU_J")->setEnabled(bool(showJump));
-    m_menu.action("MNU_O")->setEnabled(bool(showOptions));
-    m_menu.action("MNU_A")->setEnabled(bool(showAbout));
+    m_menu.listItem()->setEnabled(bool(m_openers.openMonthList));
+    m_menu.jumpItem()->setEnabled(bool(m_openers.showJump));
+    m_menu.optionsItem()->setEnabled(bool(m_openers.showOptions));
+    m_menu.aboutItem()->setEnabled(bool(m_openers.showAbout));
 }
 
 void CalendarCommands::PopupMenuShow()
 {
-    PopupMenuShowAt(menuPosition ? menuPosition() : QCursor::pos());
+    PopupMenuShowAt(m_desktop.pointerPosition());
 }
 
 void CalendarCommands::PopupMenuShowAt(const QPoint &globalPos)
 {
     if (m_state.SelectedCell != 0) {
         const QString day = m_grid.cellCaption(m_state.SelectedCell);
-        m_menu.action("MNU_E")->setText(day + QStringLiteral("日の予定編集(&E)"));
-        m_menu.action("MNU_D")->setText(day + QStringLiteral("日の予定削除(&D)"));
+        m_menu.editItem()->setText(day + QStringLiteral("日の予定編集(&E)"));
+        m_menu.deleteItem()->setText(day + QStringLiteral("日の予定削除(&D)"));
         setDayCommandsEnabled(m_dayCommandsEnabled);
     } else {
-        m_menu.action("MNU_E")->setText(QStringLiteral("日の予定編集(&E)"));
-        m_menu.action("MNU_D")->setText(QStringLiteral("日の予定削除(&D)"));
+        m_menu.editItem()->setText(QStringLiteral("日の予定編集(&E)"));
+        m_menu.deleteItem()->setText(QStringLiteral("日の予定削除(&D)"));
         setDayCommandsEnabled(false);
     }
-    m_menu.action("MNU_M")->setText(m_grid.cellCaption(0) + QStringLiteral("の一覧(&M)"));
+    m_menu.listItem()->setText(m_grid.cellCaption(0) + QStringLiteral("の一覧(&M)"));
     updateOpenerItems();
     m_menu.popupAt(globalPos, m_state.settings.BottomView);
 }
@@ -112,10 +116,10 @@ void CalendarCommands::nextMonth()
 void CalendarCommands::editSelectedDay()
 {
     const int day = selectedDay();
-    if (day == 0 || !openScheduleEditor)
+    if (day == 0 || !m_openers.openScheduleEditor)
         return;
     const QString title = m_grid.cellCaption(0);
-    openScheduleEditor(MonthTitle::year(title), MonthTitle::month(title), day);
+    m_openers.openScheduleEditor(MonthTitle::year(title), MonthTitle::month(title), day);
 }
 
 void CalendarCommands::deleteSelectedDay()
@@ -144,6 +148,6 @@ void CalendarCommands::deleteSelectedDay()
 void CalendarCommands::toggleBottomView()
 {
     // The item's check has been reversed by the menu already.
-    m_state.settings.BottomView = m_menu.action("MNU_T")->isChecked();
+    m_state.settings.BottomView = m_menu.bottomItem()->isChecked();
     m_calendar.UpdateCalendarZOrder();
 }

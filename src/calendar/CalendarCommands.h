@@ -3,25 +3,30 @@
 #include <QObject>
 #include <QPoint>
 
-#include <functional>
-
 struct AppState;
+struct WindowOpeners;
 class CalendarControl;
 class CalendarGridView;
 class CalendarMenuFrm;
+class DesktopWindowing;
 class MessageBox;
 
 // The popup menu's commands and its preparation (PopupMenuShow); the exit
-// item belongs to the start-up and shut-down, which saves. Windows
-// that are built elsewhere are reached through the opener functions; an item
-// whose window is not there is shown disabled rather than doing nothing.
+// item belongs to the start-up and shut-down, which saves. Windows that are
+// built elsewhere are reached through the owner's openers; an item whose
+// window is not there is shown disabled rather than doing nothing.
 class CalendarCommands : public QObject
 {
     Q_OBJECT
 
 public:
+    // openers and desktop belong to the owner and must outlive the commands;
+    // openers may be filled in later.
     CalendarCommands(AppState &state, CalendarMenuFrm &menu, CalendarControl &calendar,
-                     const CalendarGridView &grid, MessageBox &messages, QObject *parent = nullptr);
+                     const CalendarGridView &grid, MessageBox &messages, const WindowOpeners &openers,
+                     const DesktopWindowing &desktop, QObject *parent = nullptr);
+
+    const WindowOpeners &openers() const { return m_openers; }
 
     // Prepares the captions and shows the menu at the mouse pointer; returns
     // when it has closed (a chosen command has run by then).
@@ -41,16 +46,6 @@ public:
     void deleteSelectedDay();
     void toggleBottomView();
 
-    // Openers of windows built elsewhere (year, month, day for the editor).
-    std::function<void(int, int, int)> openScheduleEditor;
-    std::function<void()> openMonthList;
-    std::function<void()> showJump;
-    std::function<void()> showOptions;
-    std::function<void()> showAbout;
-
-    // Where tests put the menu; the mouse pointer when empty.
-    std::function<QPoint()> menuPosition;
-
 private:
     int selectedDay() const;
     void updateOpenerItems();
@@ -60,5 +55,7 @@ private:
     CalendarControl &m_calendar;
     const CalendarGridView &m_grid;
     MessageBox &m_messages;
+    const WindowOpeners &m_openers;
+    const DesktopWindowing &m_desktop;
     bool m_dayCommandsEnabled = false;
 };

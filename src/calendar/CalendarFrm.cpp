@@ -1,25 +1,20 @@
 #include "calendar/CalendarFrm.h"
 
 #include "app/AppState.h"
+#include "calendar/CalendarPainter.h"
 #include "calendar/MonthGrid.h"
-#include "platform/Clock.h"
+#include "platform/DesktopWindowing.h"
 #include "platform/SystemColors.h"
 #include "platform/Units.h"
-#include "platform/X11Window.h"
 #include "schedule/DateRules.h"
 #include "schedule/MonthMarks.h"
 #include "schedule/MonthTitle.h"
-#include "schedule/Palette.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QScreen>
 
 #include <algorithm>
-#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -27,40 +22,12 @@ namespace {
 
 constexpr int WindowWidthUnits = 1665;
 constexpr int WindowHeightUnits = 1770;
-constexpr int PenWidth = 3;
-
-// A counter that is up while the scope lasts.
-class BusyScope
-{
-public:
-    explicit BusyScope(int &count) : m_count(count) { ++m_count; }
-    ~BusyScope() { --m_count; }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
-
-private:
-    int &m_count;
-};
 
 bool isNumber(const QString &caption)
 {
     bool ok = false;
     caption.trimmed().toInt(&ok);
     return ok;
-}
-
-QColor paletteColor(int colorNumber)
-{
-    return SystemColors::toQColor(Palette::value(colorNumber));
-}
-
-QColor columnColor(const Settings &settings, int column)
-{
-    if (column == 1)
-        return SystemColors::toQColor(settings.SundayColor);
-    if (column == 7)
-        return SystemColors::toQColor(settings.SaturdayColor);
-    return SystemColors::toQColor(settings.WeekdaysColor);
 }
 
 int toSetting16(int units)
@@ -70,10 +37,11 @@ int toSetting16(int units)
 
 } // namespace
 
-CalendarFrm::CalendarFrm(AppState &state, const Clock &clock, const ScreenCopy &screen,
-                         const ProgressFn &progress, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_state(state), m_clock(clock), m_snapshot(screen),
-      m_progress(progress)
+CalendarFrm::CalendarFrm(AppState &state, DesktopWindowing &desktop, const ProgressFn &progress,
+                         QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_state(state), m_desktop(desktop),
+      m_snapshot(desktop), m_progress(progress),
+      m_queue([this](const QString &month) { drawMonthNow(month); }, [this] { refreshNow(); })
 {
     setObjectName(QStringLiteral("CalendarFrm"));
     setWindowTitle(QStringLiteral("Kumomado"));
@@ -93,8 +61,9 @@ CalendarFrm::CalendarFrm(AppState &state, const Clock &clock, const ScreenCopy &
     m_picture->setMouseTracking(true);
     m_picture->installEventFilter(this);
 
-    m_grid = std::make_unique<MonthGrid>(m_picture, m_state.settings,
+    m_grid = std::make_unique<MonthGrid>(m_picture, m_state.settings, m_desktop,
                                          [this](int percent) { reportProgress(percent); });
+    m_painter = std::make_unique<CalendarPainter>(*m_picture, *m_grid, m_state.settings);
     for (int n = 0; n < MonthGrid::CellCount; ++n) {
         m_grid->cell(n).text()->installEventFilter(this);
         m_grid->cell(n).shadow()->installEventFilter(this);
@@ -116,8 +85,8 @@ void CalendarFrm::placeBySettings()
 
 void CalendarFrm::moveToTopLeft()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    move(screen ? screen->geometry().topLeft() : QPoint(0, 0));
+    const QRect screen = m_desktop.primaryGeometry();
+    move(screen.isNull() ? QPoint(0, 0) : screen.topLeft());
 }
 
 void CalendarFrm::placeTitle()
@@ -134,9 +103,9 @@ void CalendarFrm::applyWindowHints()
 {
     // The window manager forgets a withdrawn window's states, so they are
     // set again before every mapping.
-    X11Window::setSkipTaskbar(this);
+    m_desktop.setSkipTaskbar(this);
     if (m_keptBelow)
-        X11Window::setKeepBelow(this, true);
+        m_desktop.setKeepBelow(this, true);
 }
 
 void CalendarFrm::reportProgress(int percent)
@@ -149,7 +118,7 @@ void CalendarFrm::reportProgress(int percent)
 
 void CalendarFrm::letEventsRun()
 {
-    QApplication::processEvents();
+    m_desktop.letEventsRun();
     m_sinceEvents.restart();
 }
 
@@ -157,33 +126,11 @@ void CalendarFrm::letEventsRun()
 
 void CalendarFrm::DrawCalendarMonth(const QString &monthText)
 {
-    if (m_busy > 0) {
-        // Asked for from an event handled in the middle of a draw or a
-        // desktop copy: the month is shown once the running one has ended.
+    // Asked for from an event handled in the middle of a draw or a desktop
+    // copy, the month is the shown one at once and is drawn after.
+    if (m_queue.isBusy())
         m_state.DisplayedMonth = monthText;
-        m_pendingMonth = monthText;
-        return;
-    }
-    drawMonthNow(monthText);
-    runDeferred();
-}
-
-void CalendarFrm::runDeferred()
-{
-    while (m_busy == 0) {
-        if (m_pendingMonth) {
-            const QString month = *m_pendingMonth;
-            m_pendingMonth.reset();
-            // A draw takes its own copy of the desktop.
-            m_pendingRefresh = false;
-            drawMonthNow(month);
-        } else if (m_pendingRefresh) {
-            m_pendingRefresh = false;
-            refreshNow();
-        } else {
-            break;
-        }
-    }
+    m_queue.requestDraw(monthText);
 }
 
 void CalendarFrm::drawMonthNow(const QString &monthText)
@@ -194,47 +141,28 @@ void CalendarFrm::drawMonthNow(const QString &monthText)
     if (!first.isValid())
         return; // no month to show: the grid stays as it is
 
-    BusyScope busy(m_busy);
     StoredImagePanel::HoldScope hold(m_picture);
     m_state.DisplayedMonth = monthText;
     m_state.SetDaysInMonth(monthText);
     // Handlers that run in the middle may set DaysInMonth for a month of
     // their own; the draw keeps the one it began with.
     const int daysInMonth = m_state.DaysInMonth;
-    const int w = DateRules::weekdayNumber(first);
 
     // The grid is rewritten out of sight: the user sees one change, not 49.
     m_picture->setUpdatesEnabled(false);
     m_lastProgress = -1;
 
     drawBackground();
-    drawFrame();
-
-    int j = 0;
-    for (int r = 0; r <= 6; ++r) {
-        for (int c = 1; c <= 7; ++c) {
-            const int n = 7 * r + c;
-            reportProgress(n * 5 / 49 + 50);
-            GridCell &cell = m_grid->cell(n);
-            if (r >= 1) {
-                if (r == 1 && c == w)
-                    j = 1;
-                if (j != 0 && j <= daysInMonth) {
-                    cell.setCaption(QString::number(j));
-                    ++j;
-                } else {
-                    cell.setCaption(QString());
-                }
-            }
-        }
-    }
+    m_painter->drawFrame();
+    m_painter->writeDayNumbers(DateRules::weekdayNumber(first), daysInMonth,
+                               [this](int percent) { reportProgress(percent); });
 
     m_grid->cell(MonthGrid::TitleCell).setCaption(MonthTitle::text(parts.year, parts.month));
     letEventsRun();
 
-    placeEntries(parts.year, parts.month, w);
+    placeEntries(parts.year, parts.month);
 
-    drawTodayCursorNow(monthText);
+    DrawTodayCursor(monthText);
     m_picture->setUpdatesEnabled(true);
     m_picture->update();
 }
@@ -255,7 +183,7 @@ void CalendarFrm::drawBackground()
         m_picture->setImage(copy);
 }
 
-void CalendarFrm::placeEntries(int year, int month, int firstWeekday)
+void CalendarFrm::placeEntries(int year, int month)
 {
     MonthMarks::Hooks hooks;
     hooks.visiting = [this](int index, int count) { reportProgress(int(qint64(45) * index / count) + 55); };
@@ -267,71 +195,24 @@ void CalendarFrm::placeEntries(int year, int month, int firstWeekday)
             letEventsRun();
     };
     m_sinceEvents.restart();
-    const MonthMarks marks = MonthMarks::build(m_state.table, year, month, SubstitutePolicy::Calendar, hooks);
-
-    // Colours and tool tips are given to the labels once: a day may carry
-    // thousands of entries.
-    std::array<const DayMarks *, MonthGrid::CellCount> days{};
-    for (int d = 1; d <= marks.daysInMonth(); ++d)
-        days[size_t(MonthGrid::cellOfDay(firstWeekday, d))] = &marks.day(d);
-    for (int n = 1; n < MonthGrid::CellCount; ++n) {
-        const DayMarks *day = days[size_t(n)];
-        const int colorNumber = day ? day->lastNonBlackColorNumber() : -1;
-        GridCell &cell = m_grid->cell(n);
-        cell.setTextColor(colorNumber >= 0 ? paletteColor(colorNumber)
-                                           : columnColor(m_state.settings, MonthGrid::columnOf(n)));
-        cell.setToolTip(day ? day->joinedText(u" : ") : QString());
-    }
+    m_painter->paintMarks(MonthMarks::build(m_state.table, year, month, SubstitutePolicy::Calendar, hooks));
     reportProgress(100);
 }
 
 void CalendarFrm::DrawTodayCursor(const QString &monthText)
 {
-    drawTodayCursorNow(monthText);
-}
-
-void CalendarFrm::drawTodayCursorNow(const QString &monthText)
-{
-    const QDate today = m_clock.today();
     const DateRules::KeyParts parts = DateRules::readParts(monthText);
-    if (!parts.ok || parts.year != today.year() || parts.month != today.month())
+    if (!m_today.isValid() || !parts.ok || parts.year != m_today.year() || parts.month != m_today.month())
         return;
     StoredImagePanel::HoldScope hold(m_picture);
-
-    const int t = today.day() + 6 + DateRules::weekdayNumber(QDate(today.year(), today.month(), 1));
-    const QPoint shadow = m_grid->cell(t).shadowUnits();
-    const QPoint centre(Units::toPixels(shadow.x() + 50), Units::toPixels(shadow.y() + 100));
-    {
-        QPainter painter(&m_picture->imageForDrawing());
-        painter.setPen(QPen(SystemColors::toQColor(m_state.settings.CursorColor), PenWidth));
-        // With the 3-pixel pen, four rings fill a disc behind the number.
-        painter.drawPoint(centre);
-        for (const int radiusUnits : {30, 60, 90}) {
-            const int radius = Units::toPixels(radiusUnits);
-            painter.drawEllipse(centre, radius, radius);
-        }
-    }
-    m_picture->update();
+    const QDate first(m_today.year(), m_today.month(), 1);
+    m_painter->drawTodayMark(m_today.day() + 6 + DateRules::weekdayNumber(first));
     letEventsRun();
 }
 
 void CalendarFrm::drawFrame()
 {
-    if (!m_state.settings.CalendarBox)
-        return;
-    const int widthUnits = Units::toUnits(m_picture->width());
-    const int heightUnits = Units::toUnits(m_picture->height());
-    const QPoint corner(Units::toPixels(widthUnits - 10), Units::toPixels(heightUnits - 10));
-    const int rule = Units::toPixels(300);
-    {
-        QPainter painter(&m_picture->imageForDrawing());
-        painter.setPen(QPen(SystemColors::toQColor(m_state.settings.BoxColor), PenWidth));
-        const QPoint box[] = {QPoint(0, 0), QPoint(corner.x(), 0), corner, QPoint(0, corner.y()),
-                              QPoint(0, 0)};
-        painter.drawPolyline(box, 5);
-        painter.drawLine(Units::toPixels(80), rule, Units::toPixels(widthUnits - 80), rule);
-    }
-    m_picture->update();
+    m_painter->drawFrame();
 }
 
 // ---- the desktop copy ------------------------------------------------------
@@ -340,18 +221,11 @@ void CalendarFrm::RefreshDesktopSnapshot()
 {
     if (!m_state.settings.Transparency)
         return;
-    if (m_busy > 0) {
-        // The window is being drawn or copied right now; copy again after.
-        m_pendingRefresh = true;
-        return;
-    }
-    refreshNow();
-    runDeferred();
+    m_queue.requestRefresh();
 }
 
 void CalendarFrm::refreshNow()
 {
-    BusyScope busy(m_busy);
     StoredImagePanel::HoldScope hold(m_picture);
     m_snapshotting = true;
     // The copy goes onto the panel before the window is mapped again, so
@@ -366,8 +240,8 @@ void CalendarFrm::refreshNow()
     if (!copy.isNull())
         m_picture->setImage(copy);
     letEventsRun();
-    drawTodayCursorNow(m_state.DisplayedMonth);
-    drawFrame();
+    DrawTodayCursor(m_state.DisplayedMonth);
+    m_painter->drawFrame();
 }
 
 // ---- dragging and window order ---------------------------------------------
@@ -501,7 +375,7 @@ void CalendarFrm::UpdateCalendarZOrder()
         applyWindowHints();
         show();
     }
-    X11Window::lowerToBottom(this);
+    m_desktop.lowerToBottom(this);
     letEventsRun();
 }
 
@@ -512,7 +386,7 @@ void CalendarFrm::setKeptBelow(bool below)
     m_keptBelow = below;
     // Only the window manager's state: changing Qt's stays-on-bottom flag
     // would have Qt make a new native window at the next show.
-    X11Window::setKeepBelow(this, below);
+    m_desktop.setKeepBelow(this, below);
 }
 
 QString CalendarFrm::cellCaption(int cell) const

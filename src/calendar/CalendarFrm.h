@@ -3,9 +3,11 @@
 #include "app/CalendarControl.h"
 #include "calendar/CalendarGridView.h"
 #include "calendar/DesktopSnapshot.h"
+#include "calendar/DrawQueue.h"
 #include "calendar/StoredImagePanel.h"
-#include "calendar/WindowDragger.h"
+#include "platform/WindowDragger.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QWidget>
 
@@ -14,9 +16,9 @@
 #include <optional>
 
 struct AppState;
-class Clock;
+class CalendarPainter;
+class DesktopWindowing;
 class MonthGrid;
-class ScreenCopy;
 
 // The calendar on the desktop: a borderless window of fixed size without a
 // task-bar button, placed at the settings Left and Top, showing one month on
@@ -24,10 +26,8 @@ class ScreenCopy;
 // desktop under it), is moved by dragging it, and can be kept below all
 // other windows.
 //
-// Draws let pending window events run, so a timer tick or a click may ask
-// for another draw in the middle of one. Such a request is not run inside the
-// draw: it is remembered and run when the draw has ended, so every draw
-// finishes on a consistent grid and table.
+// Draws and desktop copies let pending window events run; what is asked for
+// in the middle of one waits in a DrawQueue until it has ended.
 class CalendarFrm : public QWidget, public CalendarControl, public CalendarGridView
 {
     Q_OBJECT
@@ -35,10 +35,11 @@ class CalendarFrm : public QWidget, public CalendarControl, public CalendarGridV
 public:
     using ProgressFn = std::function<void(int percent)>;
 
-    // Builds the grid, reporting progress 25 to 50. today comes from clock,
-    // the desktop copy from screen; both must outlive the window.
-    CalendarFrm(AppState &state, const Clock &clock, const ScreenCopy &screen,
-                const ProgressFn &progress = {}, QWidget *parent = nullptr);
+    // Builds the grid, reporting progress 25 to 50. Everything of the
+    // desktop (the copy under the window, hints, fonts, letting events run)
+    // goes through desktop, which must outlive the window.
+    CalendarFrm(AppState &state, DesktopWindowing &desktop, const ProgressFn &progress = {},
+                QWidget *parent = nullptr);
     ~CalendarFrm() override;
 
     // Places the window at the settings Left and Top (units).
@@ -62,6 +63,10 @@ public:
     void DrawCalendarMonth(const QString &monthText) override;
     // Draws today's mark when monthText is today's month.
     void DrawTodayCursor(const QString &monthText);
+    // The date the mark belongs on, handed by the owner (at start-up and by
+    // the timer); nothing is marked before the first one.
+    void setToday(const QDate &today) { m_today = today; }
+    QDate today() const { return m_today; }
     // With Transparency: takes a fresh copy of the desktop under the window,
     // then draws today's mark and the frame again. Without: nothing.
     void RefreshDesktopSnapshot();
@@ -107,16 +112,13 @@ protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Lets pending window events run once.
-    virtual void letEventsRun();
 
 private:
+    void letEventsRun();
     void drawMonthNow(const QString &monthText);
     void drawBackground();
-    void placeEntries(int year, int month, int firstWeekday);
-    void drawTodayCursorNow(const QString &monthText);
+    void placeEntries(int year, int month);
     void refreshNow();
-    void runDeferred();
     void endDrag();
     void setKeptBelow(bool below);
     void applyWindowHints();
@@ -124,15 +126,15 @@ private:
     bool handleMouse(QObject *watched, QMouseEvent *event);
 
     AppState &m_state;
-    const Clock &m_clock;
+    DesktopWindowing &m_desktop;
     DesktopSnapshot m_snapshot;
     ProgressFn m_progress;
     StoredImagePanel *m_picture;
     std::unique_ptr<MonthGrid> m_grid;
+    std::unique_ptr<CalendarPainter> m_painter;
+    DrawQueue m_queue;
+    QDate m_today;
 
-    int m_busy = 0;                        // a draw or a desktop refresh is running
-    std::optional<QString> m_pendingMonth; // asked for while busy
-    bool m_pendingRefresh = false;
     bool m_snapshotting = false; // hidden for the desktop copy
     bool m_keptBelow = false;
     int m_lastProgress = -1;

@@ -27,28 +27,28 @@ CalendarMenuFrm::CalendarMenuFrm(QObject *parent) : QObject(parent)
     m_menu = new QMenu(QStringLiteral("Popup"));
     m_menu->setObjectName(QStringLiteral("MNU"));
 
-    addItem("MNU_E", QStringLiteral("##日の予定編集(&E)"));
-    addItem("MNU_D", QStringLiteral("##日の予定削除(&D)"));
+    m_edit = addItem("MNU_E", QStringLiteral("##日の予定編集(&E)"));
+    m_delete = addItem("MNU_D", QStringLiteral("##日の予定削除(&D)"));
     m_menu->addSeparator()->setObjectName(QStringLiteral("MNU_SP1"));
-    addItem("MNU_M", QStringLiteral("####年##月の一覧(&M)"));
+    m_list = addItem("MNU_M", QStringLiteral("####年##月の一覧(&M)"));
     m_menu->addSeparator()->setObjectName(QStringLiteral("MNU_SP2"));
-    addItem("MNU_B", QStringLiteral("前月(&B)"));
-    addItem("MNU_N", QStringLiteral("次月(&N)"));
-    addItem("MNU_J", QStringLiteral("ジャンプ指定(&J)"));
+    m_previous = addItem("MNU_B", QStringLiteral("前月(&B)"));
+    m_next = addItem("MNU_N", QStringLiteral("次月(&N)"));
+    m_jump = addItem("MNU_J", QStringLiteral("ジャンプ指定(&J)"));
     m_menu->addSeparator()->setObjectName(QStringLiteral("MNU_SP3"));
-    QAction *options = addItem("MNU_O", QStringLiteral("オプション設定(&O)"));
-    QAction *bottom = addItem("MNU_T", QStringLiteral("常に最下位に表示(&T)"));
-    bottom->setCheckable(true);
+    m_options = addItem("MNU_O", QStringLiteral("オプション設定(&O)"));
+    m_bottom = addItem("MNU_T", QStringLiteral("常に最下位に表示(&T)"));
+    m_bottom->setCheckable(true);
     m_menu->addSeparator()->setObjectName(QStringLiteral("MNU_SP4"));
-    addItem("MNU_A", QStringLiteral("バージョン情報(&A)"));
+    m_about = addItem("MNU_A", QStringLiteral("バージョン情報(&A)"));
     m_menu->addSeparator()->setObjectName(QStringLiteral("MNU_SP5"));
-    addItem("MNU_X", QStringLiteral("Kumomadoの終了(&X)"));
+    m_exit = addItem("MNU_X", QStringLiteral("Kumomadoの終了(&X)"));
 
     // The default item is shown in bold.
-    m_menu->setDefaultAction(options);
-    QFont bold = options->font();
+    m_menu->setDefaultAction(m_options);
+    QFont bold = m_options->font();
     bold.setBold(true);
-    options->setFont(bold);
+    m_options->setFont(bold);
 
     m_tray = new QSystemTrayIcon(ProgramIcon::icon(), this);
     m_tray->setObjectName(QStringLiteral("TrayIcon"));
@@ -85,14 +85,9 @@ void CalendarMenuFrm::removeTrayIcon()
     m_tray->hide();
 }
 
-QAction *CalendarMenuFrm::action(const char *name) const
-{
-    return m_menu->findChild<QAction *>(QLatin1String(name));
-}
-
 void CalendarMenuFrm::popupAt(const QPoint &globalPos, bool bottomView)
 {
-    action("MNU_T")->setChecked(bottomView);
+    m_bottom->setChecked(bottomView);
     m_menu->exec(globalPos);
 }
 

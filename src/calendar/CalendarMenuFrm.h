@@ -24,9 +24,17 @@ public:
     void removeTrayIcon();
 
     QMenu *menu() const { return m_menu; }
-    // An item by its name: "MNU_E", "MNU_D", "MNU_M", "MNU_B", "MNU_N",
-    // "MNU_J", "MNU_O", "MNU_T", "MNU_A", "MNU_X".
-    QAction *action(const char *name) const;
+    // The items, top to bottom.
+    QAction *editItem() const { return m_edit; }         // MNU_E
+    QAction *deleteItem() const { return m_delete; }     // MNU_D
+    QAction *listItem() const { return m_list; }         // MNU_M
+    QAction *previousItem() const { return m_previous; } // MNU_B
+    QAction *nextItem() const { return m_next; }         // MNU_N
+    QAction *jumpItem() const { return m_jump; }         // MNU_J
+    QAction *optionsItem() const { return m_options; }   // MNU_O
+    QAction *bottomItem() const { return m_bottom; }     // MNU_T, checkable
+    QAction *aboutItem() const { return m_about; }       // MNU_A
+    QAction *exitItem() const { return m_exit; }         // MNU_X
     QSystemTrayIcon *trayIcon() const { return m_tray; }
 
     // Shows the menu at a point of the screen and returns when it has closed;
@@ -45,5 +53,15 @@ private:
     QAction *addItem(const char *name, const QString &caption);
 
     QMenu *m_menu;
+    QAction *m_edit;
+    QAction *m_delete;
+    QAction *m_list;
+    QAction *m_previous;
+    QAction *m_next;
+    QAction *m_jump;
+    QAction *m_options;
+    QAction *m_bottom;
+    QAction *m_about;
+    QAction *m_exit;
     QSystemTrayIcon *m_tray;
 };

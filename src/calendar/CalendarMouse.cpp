@@ -1,9 +1,11 @@
 #include "calendar/CalendarMouse.h"
 
 #include "app/AppState.h"
+#include "app/WindowOpeners.h"
 #include "calendar/CalendarCommands.h"
 #include "calendar/CalendarFrm.h"
 #include "calendar/MonthGrid.h"
+#include "platform/DesktopWindowing.h"
 #include "platform/Units.h"
 #include "platform/WaitCursor.h"
 #include "schedule/MonthPaging.h"
@@ -49,8 +51,8 @@ QPixmap arrow(bool forward, int size)
 } // namespace
 
 CalendarMouse::CalendarMouse(AppState &state, CalendarFrm &calendar, CalendarCommands &commands,
-                             QObject *parent)
-    : QObject(parent), m_state(state), m_calendar(calendar), m_commands(commands)
+                             DesktopWindowing &desktop, QObject *parent)
+    : QObject(parent), m_state(state), m_calendar(calendar), m_commands(commands), m_desktop(desktop)
 {
     const int size = Units::toPixels(PictureSizeUnits);
     for (int which = 0; which < 2; ++which) {
@@ -117,21 +119,22 @@ void CalendarMouse::cellPressed(int cell, Qt::MouseButton button)
     const bool dayOrTitle = cell == MonthGrid::TitleCell || isDayNumber(caption);
     if (dayOrTitle) {
         pressCell(cell);
-        QApplication::processEvents();
+        m_desktop.letEventsRun();
     }
 
-    const Qt::MouseButtons held = QApplication::mouseButtons();
+    const Qt::MouseButtons held = m_desktop.pointerButtons();
     if (button == Qt::LeftButton && (held == Qt::NoButton || held == Qt::LeftButton)) {
         if (!dayOrTitle)
             return;
         WaitCursor wait;
+        const WindowOpeners &openers = m_commands.openers();
         if (cell == MonthGrid::TitleCell) {
-            if (m_commands.openMonthList)
-                m_commands.openMonthList();
-        } else if (m_commands.openScheduleEditor) {
+            if (openers.openMonthList)
+                openers.openMonthList();
+        } else if (openers.openScheduleEditor) {
             const QString title = m_calendar.cellCaption(MonthGrid::TitleCell);
-            m_commands.openScheduleEditor(MonthTitle::year(title), MonthTitle::month(title),
-                                          MonthPaging::captionNumber(caption));
+            openers.openScheduleEditor(MonthTitle::year(title), MonthTitle::month(title),
+                                       MonthPaging::captionNumber(caption));
         }
         // The window the press opened disables the calendar, which then
         // gets no release: end the pressed look here.

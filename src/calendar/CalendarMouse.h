@@ -9,6 +9,7 @@
 struct AppState;
 class CalendarCommands;
 class CalendarFrm;
+class DesktopWindowing;
 class QLabel;
 
 // The calendar's mouse apart from dragging: the pressed look of a day or of
@@ -22,7 +23,7 @@ public:
     // Creates the paging pictures Image1 ("前月") and Image2 ("次月") on the
     // calendar's panel.
     CalendarMouse(AppState &state, CalendarFrm &calendar, CalendarCommands &commands,
-                  QObject *parent = nullptr);
+                  DesktopWindowing &desktop, QObject *parent = nullptr);
 
     QLabel *previousPicture() const { return m_pictures[0]; }
     QLabel *nextPicture() const { return m_pictures[1]; }
@@ -46,6 +47,7 @@ private:
     AppState &m_state;
     CalendarFrm &m_calendar;
     CalendarCommands &m_commands;
+    DesktopWindowing &m_desktop;
     QLabel *m_pictures[2];
     bool m_picturePressed[2] = {false, false};
     // A press holds the panel until its release, however many presses come.

@@ -1,9 +1,7 @@
 #include "calendar/DesktopSnapshot.h"
 
-#include "platform/ScreenCopy.h"
-#include "platform/X11Window.h"
+#include "platform/DesktopWindowing.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QThread>
@@ -20,38 +18,38 @@ constexpr int SettleStepMs = 10;
 constexpr int ExposeTimeoutMs = 1000;
 constexpr int PlaceTimeoutMs = 500;
 
-void letEventsRunFor(int ms)
+} // namespace
+
+DesktopSnapshot::DesktopSnapshot(DesktopWindowing &desktop) : m_desktop(desktop) {}
+
+void DesktopSnapshot::letEventsRunFor(int ms) const
 {
-    QApplication::processEvents(QEventLoop::AllEvents, ms);
+    m_desktop.letEventsRun(ms);
     QThread::msleep(ulong(ms));
 }
 
-} // namespace
-
-DesktopSnapshot::DesktopSnapshot(const ScreenCopy &screen) : m_screen(screen) {}
-
 QPixmap DesktopSnapshot::copyNow(const QWidget *window) const
 {
-    return m_screen.copy(window->geometry());
+    return m_desktop.copy(window->geometry());
 }
 
 QPixmap DesktopSnapshot::takeUnder(QWidget *window,
                                    const std::function<void(const QPixmap &)> &beforeShow) const
 {
-    if (!m_screen.canReadScreen())
+    if (!m_desktop.canReadScreen())
         return {};
     const bool wasVisible = window->isVisible();
     // The place is taken while the window is still mapped, from the server,
     // once it agrees with where the program put the window: right after a
     // drag the window manager may not have carried out the last move, and
     // right after a re-map Qt's idea of the place may lag behind.
-    QRect place = X11Window::screenGeometry(window);
+    QRect place = m_desktop.windowPlace(window);
     QElapsedTimer settling;
     settling.start();
     while (wasVisible && place.topLeft() != window->geometry().topLeft() &&
            settling.elapsed() < PlaceTimeoutMs) {
         letEventsRunFor(5);
-        place = X11Window::screenGeometry(window);
+        place = m_desktop.windowPlace(window);
     }
     if (wasVisible) {
         window->hide();
@@ -75,8 +73,8 @@ void DesktopSnapshot::waitUntilOffScreen(QWidget *window) const
     // the unmap; only then does the screen show what lies below.
     QElapsedTimer timer;
     timer.start();
-    QApplication::processEvents();
-    while (X11Window::isOnScreen(window) && timer.elapsed() < UnmapTimeoutMs)
+    m_desktop.letEventsRun();
+    while (m_desktop.isOnScreen(window) && timer.elapsed() < UnmapTimeoutMs)
         letEventsRunFor(2);
 }
 
@@ -86,10 +84,10 @@ QPixmap DesktopSnapshot::settledCopy(const QRect &place) const
     // windows below repaint in their own time: read until two reads agree.
     QElapsedTimer timer;
     timer.start();
-    QPixmap copy = m_screen.copy(place);
+    QPixmap copy = m_desktop.copy(place);
     while (!copy.isNull() && timer.elapsed() < SettleTimeoutMs) {
         letEventsRunFor(SettleStepMs);
-        QPixmap next = m_screen.copy(place);
+        QPixmap next = m_desktop.copy(place);
         const bool same = next.toImage() == copy.toImage();
         copy = next;
         if (same)
@@ -98,15 +96,15 @@ QPixmap DesktopSnapshot::settledCopy(const QRect &place) const
     return copy;
 }
 
-void DesktopSnapshot::waitUntilExposed(QWidget *window)
+void DesktopSnapshot::waitUntilExposed(QWidget *window) const
 {
     // Its own reappearance must be painted while the caller still holds the
     // panel, or it would count as an exposure of its own.
     QElapsedTimer timer;
     timer.start();
-    QApplication::processEvents();
+    m_desktop.letEventsRun();
     QWindow *handle = window->windowHandle();
     while (handle && !handle->isExposed() && window->isVisible() && timer.elapsed() < ExposeTimeoutMs)
         letEventsRunFor(2);
-    QApplication::processEvents();
+    m_desktop.letEventsRun();
 }

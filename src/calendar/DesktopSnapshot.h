@@ -5,7 +5,7 @@
 #include <functional>
 
 class QWidget;
-class ScreenCopy;
+class DesktopWindowing;
 
 // Takes the copy of the desktop under a window: the window goes off the
 // screen, the desktop and the windows below repaint that area, the screen is
@@ -13,7 +13,7 @@ class ScreenCopy;
 class DesktopSnapshot
 {
 public:
-    explicit DesktopSnapshot(const ScreenCopy &screen);
+    explicit DesktopSnapshot(DesktopWindowing &desktop);
 
     // The pixels under the window's area; a null pixmap when the screen
     // cannot be read. A window that was visible is hidden for the copy and
@@ -29,7 +29,8 @@ public:
 private:
     void waitUntilOffScreen(QWidget *window) const;
     QPixmap settledCopy(const QRect &place) const;
-    static void waitUntilExposed(QWidget *window);
+    void waitUntilExposed(QWidget *window) const;
+    void letEventsRunFor(int ms) const;
 
-    const ScreenCopy &m_screen;
+    DesktopWindowing &m_desktop;
 };

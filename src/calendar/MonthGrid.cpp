@@ -1,11 +1,11 @@
 #include "calendar/MonthGrid.h"
 
+#include "platform/DesktopWindowing.h"
 #include "platform/SystemColors.h"
 #include "schedule/DateRules.h"
 #include "settings/Settings.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 
@@ -19,10 +19,10 @@ namespace {
 const QStringList FallbackFamilies = {QStringLiteral("Noto Sans Mono CJK JP"),
                                       QStringLiteral("Noto Sans CJK JP")};
 
-QFont makeFont(const QString &family, int pointSize, bool bold, bool italic)
+QFont makeFont(const DesktopWindowing &desktop, const QString &family, int pointSize, bool bold, bool italic)
 {
     QFont font(family);
-    if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive))
+    if (!desktop.hasFontFamily(family))
         font.setFamilies(QStringList{family} + FallbackFamilies);
     if (pointSize > 0)
         font.setPointSize(pointSize);
@@ -33,36 +33,37 @@ QFont makeFont(const QString &family, int pointSize, bool bold, bool italic)
 
 // The named font, or the default font when it cannot be applied; the
 // setting then holds the default, as it will be saved.
-QString checkedFontName(QString &setting)
+QString checkedFontName(QString &setting, const DesktopWindowing &desktop)
 {
-    if (!MonthGrid::fontApplies(setting))
+    if (!MonthGrid::fontApplies(setting, desktop))
         setting = DefaultFontName;
     return setting;
 }
 
 } // namespace
 
-bool MonthGrid::fontApplies(const QString &family)
+bool MonthGrid::fontApplies(const QString &family, const DesktopWindowing &desktop)
 {
     if (family.trimmed().isEmpty())
         return false;
     if (family == DefaultFontName)
         return true;
     const QString served = QFontInfo(QFont(family)).family();
-    return QFontDatabase::families().contains(served, Qt::CaseInsensitive);
+    return desktop.hasFontFamily(served);
 }
 
-MonthGrid::MonthGrid(QWidget *panel, Settings &settings, const ProgressFn &progress)
+MonthGrid::MonthGrid(QWidget *panel, Settings &settings, const DesktopWindowing &desktop,
+                     const ProgressFn &progress)
 {
     GridCell &title = m_cells[0];
     title = GridCell(0, panel);
 
     // Only a failure of each name itself counts: the title font is checked
     // first, then the day font, on the same label.
-    title.shadow()->setFont(makeFont(checkedFontName(settings.FontName), settings.FontSize, settings.FontBold,
-                                     settings.FontItalic));
-    const QFont dayFont = makeFont(checkedFontName(settings.DayFontName), settings.DayFontSize,
-                                   settings.DayFontBold, settings.DayFontItalic);
+    title.shadow()->setFont(makeFont(desktop, checkedFontName(settings.FontName, desktop), settings.FontSize,
+                                     settings.FontBold, settings.FontItalic));
+    const QFont dayFont = makeFont(desktop, checkedFontName(settings.DayFontName, desktop),
+                                   settings.DayFontSize, settings.DayFontBold, settings.DayFontItalic);
     title.setFont(dayFont);
     title.setShadowColor(SystemColors::toQColor(settings.ShadowColor));
     title.setTextColor(SystemColors::toQColor(settings.YearColor));
@@ -81,7 +82,7 @@ MonthGrid::MonthGrid(QWidget *panel, Settings &settings, const ProgressFn &progr
     }
 
     const QFont headerFont =
-        makeFont(settings.FontName, settings.FontSize, settings.FontBold, settings.FontItalic);
+        makeFont(desktop, settings.FontName, settings.FontSize, settings.FontBold, settings.FontItalic);
     for (int n = 0; n <= 7; ++n)
         m_cells[size_t(n)].setFont(headerFont);
     title.text()->adjustSize();

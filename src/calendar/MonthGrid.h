@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+class DesktopWindowing;
 struct Settings;
 class QWidget;
 
@@ -23,9 +24,11 @@ public:
     using ProgressFn = std::function<void(int percent)>;
 
     // Builds the cells with the settings' fonts and colours. A font name that
-    // no installed font can serve is replaced by the default font, in the
-    // settings too. Reports progress 25 to 50 while the cells are made.
-    MonthGrid(QWidget *panel, Settings &settings, const ProgressFn &progress = {});
+    // no installed font (of desktop's) can serve is replaced by the default
+    // font, in the settings too. Reports progress 25 to 50 while the cells
+    // are made.
+    MonthGrid(QWidget *panel, Settings &settings, const DesktopWindowing &desktop,
+              const ProgressFn &progress = {});
 
     GridCell &cell(int n) { return m_cells[size_t(n)]; }
     const GridCell &cell(int n) const { return m_cells[size_t(n)]; }
@@ -47,7 +50,7 @@ public:
     // name no installed family serves cannot either. Names without a font of
     // their own here (the default "ＭＳ 明朝" among them) are kept: the font
     // matching shows them with an installed font, Japanese glyphs included.
-    static bool fontApplies(const QString &family);
+    static bool fontApplies(const QString &family, const DesktopWindowing &desktop);
 
 private:
     std::array<GridCell, CellCount> m_cells;

@@ -1,14 +1,12 @@
 #include "calendar/StartingFrm.h"
 
 #include "calendar/StoredImagePanel.h"
+#include "platform/DesktopWindowing.h"
 #include "platform/SystemColors.h"
 #include "platform/Units.h"
-#include "platform/X11Window.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 
 namespace {
 
@@ -20,17 +18,15 @@ QRect unitsRect(int left, int top, int width, int height)
 
 } // namespace
 
-StartingFrm::StartingFrm(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+StartingFrm::StartingFrm(DesktopWindowing &desktop, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), m_desktop(desktop)
 {
     setObjectName(QStringLiteral("StartingFrm"));
     setWindowTitle(QStringLiteral("Kumomado"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(Units::toPixels(1815), Units::toPixels(615));
-    if (const QScreen *screen = QApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
+    if (const QRect area = m_desktop.primaryGeometry(); !area.isNull())
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
 
     m_picture = new StoredImagePanel(this);
     m_picture->setObjectName(QStringLiteral("Picture1"));
@@ -64,7 +60,7 @@ StartingFrm::StartingFrm(QWidget *parent)
     m_labels[1]->raise();
     m_progress->raise();
 
-    X11Window::setSkipTaskbar(this);
+    m_desktop.setSkipTaskbar(this);
 }
 
 void StartingFrm::setProgress(int value)
@@ -72,7 +68,7 @@ void StartingFrm::setProgress(int value)
     if (value == m_progress->value())
         return;
     m_progress->setValue(value);
-    QApplication::processEvents();
+    m_desktop.letEventsRun();
 }
 
 int StartingFrm::progress() const

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class DesktopWindowing;
 class QLabel;
 class QProgressBar;
 class StoredImagePanel;
@@ -13,7 +14,7 @@ class StartingFrm : public QWidget
     Q_OBJECT
 
 public:
-    explicit StartingFrm(QWidget *parent = nullptr);
+    explicit StartingFrm(DesktopWindowing &desktop, QWidget *parent = nullptr);
 
     // Absolute progress 0 to 100; lets pending window events run when the
     // shown value changes, so the bar repaints without slowing a long load.
@@ -24,6 +25,7 @@ public:
     StoredImagePanel *picture() const { return m_picture; }
 
 private:
+    DesktopWindowing &m_desktop;
     StoredImagePanel *m_picture;
     QProgressBar *m_progress;
     QLabel *m_labels[2];

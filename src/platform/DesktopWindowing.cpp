@@ -37,6 +37,12 @@ QRect DesktopWindowing::availableGeometry() const
     return screen ? screen->availableGeometry() : QRect();
 }
 
+QRect DesktopWindowing::primaryGeometry() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
 QRect DesktopWindowing::screenGeometryAt(const QPoint &point) const
 {
     const QScreen *screen = QGuiApplication::screenAt(point);

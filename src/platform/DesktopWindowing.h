@@ -26,6 +26,8 @@ public:
 
     // The usable area of the screen a window is centred on (the primary one).
     virtual QRect availableGeometry() const;
+    // The whole area of the primary screen; empty without a screen.
+    virtual QRect primaryGeometry() const;
     // The whole area of the screen under a point, the primary screen when no
     // screen lies there.
     virtual QRect screenGeometryAt(const QPoint &point) const;

@@ -3,7 +3,7 @@
 // reading fails.
 #include "app/KumomadoApp.h"
 #include "calendar/CalendarFrm.h"
-#include "platform/ScreenCopy.h"
+#include "platform/DesktopWindowing.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TestWorld.h"
@@ -36,7 +36,7 @@ private:
     std::unique_ptr<TestWorld> m_world;
     ScriptedMessageBox m_messages;
     ManualClock m_clock{QDateTime(QDate(2024, 5, 12), QTime(9, 0))};
-    QtScreenCopy m_screen;
+    std::unique_ptr<DesktopWindowing> m_desktop = DesktopWindowing::create();
 };
 
 void TestKumomadoApp::init()
@@ -56,7 +56,7 @@ AppServices TestKumomadoApp::services()
     AppServices s;
     s.messages = &m_messages;
     s.clock = &m_clock;
-    s.screen = &m_screen;
+    s.desktop = m_desktop.get();
     // The program's own paths: the world holds them.
     s.watchExitSignals = false;
     return s;

@@ -1,43 +1,17 @@
 #pragma once
 
-// Shared pieces of the calendar window tests: a screen that can be read (or
-// not) and counts the reads, entries built in one line, and the look of the
-// grid as plain values that compare and print.
+// Shared pieces of the calendar window tests: the test desktop, entries
+// built in one line, and the look of the grid as plain values that compare
+// and print.
 #include "calendar/CalendarFrm.h"
 #include "calendar/MonthGrid.h"
-#include "platform/ScreenCopy.h"
 #include "schedule/ScheduleEntry.h"
 #include "support/Entries.h"
+#include "support/FakeDesktop.h"
 
 #include <QLabel>
 #include <QList>
-#include <QPainter>
-#include <QRect>
 #include <QStringList>
-
-// The desktop under the window: a pattern whose every pixel depends on its
-// place on the screen, so that a copy from the wrong place does not match.
-class FakeScreen : public ScreenCopy
-{
-public:
-    bool readable = true;
-    mutable QList<QRect> copies;
-
-    static QColor colourAt(int x, int y) { return QColor((x * 7) % 256, (y * 5) % 256, 77); }
-
-    bool canReadScreen() const override { return readable; }
-    QPixmap copy(const QRect &rect) const override
-    {
-        if (!readable)
-            return {};
-        copies << rect;
-        QImage image(rect.size(), QImage::Format_RGB32);
-        for (int y = 0; y < rect.height(); ++y)
-            for (int x = 0; x < rect.width(); ++x)
-                image.setPixelColor(x, y, colourAt(rect.x() + x, rect.y() + y));
-        return QPixmap::fromImage(image);
-    }
-};
 
 namespace CalendarTest {
 

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void dayChangeBringsBackCurrentMonth_data();
     void dayChangeBringsBackCurrentMonth();
     void tickDuringDayChangeDrawDoesNotDrawAgain();
+    void everyTickHandsTodayOnBeforeTheDraw();
 };
 
 void TestAlarmTimer::timerTicksEveryTenSeconds()
@@ -252,6 +253,22 @@ void TestAlarmTimer::tickDuringDayChangeDrawDoesNotDrawAgain()
     f.timer.tick();
     QCOMPARE(f.calendar.draws(), QStringList{u"draw 2024/5/01"_s});
     QCOMPARE(f.state.CurrentDay, 13);
+}
+
+void TestAlarmTimer::everyTickHandsTodayOnBeforeTheDraw()
+{
+    TimerFixture f;
+    f.timer.setTodayReceiver([&](const QDate &today) { f.log << u"today "_s + today.toString(Qt::ISODate); });
+    f.timer.tick();
+    QCOMPARE(f.log, QStringList{u"today 2024-05-12"_s});
+
+    // An alarm message stays open past midnight: the day it closes on counts.
+    f.add(oneOff(u"2024/5/12"_s, u"遅い"_s, 0, u"23:59"_s));
+    f.clock.set(at(2024, 5, 12, 23, 59, 50));
+    f.messages.setWhileOpen([&](const ScriptedMessageBox::Shown &) { f.clock.set(at(2024, 5, 13, 0, 1)); });
+    f.log.clear();
+    f.timer.tick();
+    QCOMPARE(f.log, (QStringList{u"today 2024-05-13"_s, u"draw 2024/5/01"_s}));
 }
 
 QTEST_MAIN(TestAlarmTimer)

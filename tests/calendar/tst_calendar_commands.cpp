@@ -2,11 +2,13 @@
 // shown month and the table, with a recorded calendar and scripted answers.
 #include "app/AppState.h"
 #include "app/CalendarControl.h"
+#include "app/WindowOpeners.h"
 #include "calendar/CalendarCommands.h"
 #include "calendar/CalendarGridView.h"
 #include "calendar/CalendarMenuFrm.h"
 #include "schedule/MonthPaging.h"
 #include "support/Entries.h"
+#include "support/FakeDesktop.h"
 #include "support/ScriptedMessageBox.h"
 
 #include <QAction>
@@ -38,6 +40,12 @@ public:
     QString cellCaption(int cell) const override { return captions.value(cell); }
     QMap<int, QString> captions;
 };
+
+// An item by its control name, as the menu names them.
+QAction *item(const CalendarMenuFrm &menu, const char *name)
+{
+    return menu.menu()->findChild<QAction *>(QLatin1String(name));
+}
 
 struct MenuSnapshot
 {
@@ -71,13 +79,15 @@ private Q_SLOTS:
 private:
     // Opens the menu, reads it while it is open, then either chooses an item
     // or dismisses it.
-    MenuSnapshot popupAndChoose(const char *item = nullptr, bool fromTray = false);
+    MenuSnapshot popupAndChoose(const char *itemName = nullptr, bool fromTray = false);
 
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<CalendarMenuFrm> m_menu;
     std::unique_ptr<RecordingCalendar> m_calendar;
     std::unique_ptr<FixedGrid> m_grid;
     std::unique_ptr<ScriptedMessageBox> m_messages;
+    WindowOpeners m_openers;
+    FakeDesktop m_desktop;
     std::unique_ptr<CalendarCommands> m_commands;
 };
 
@@ -94,8 +104,11 @@ void TestCalendarCommands::init()
     for (int day = 1; day <= 31; ++day)
         m_grid->captions[day + 13] = QString::number(day);
     m_messages = std::make_unique<ScriptedMessageBox>();
-    m_commands = std::make_unique<CalendarCommands>(*m_state, *m_menu, *m_calendar, *m_grid, *m_messages);
-    m_commands->menuPosition = [] { return QPoint(10, 10); };
+    m_openers = WindowOpeners{};
+    // The menu opens where the pointer is.
+    m_desktop.pointer = QPoint(10, 10);
+    m_commands = std::make_unique<CalendarCommands>(*m_state, *m_menu, *m_calendar, *m_grid, *m_messages,
+                                                    m_openers, m_desktop);
 }
 
 void TestCalendarCommands::cleanup()
@@ -104,18 +117,18 @@ void TestCalendarCommands::cleanup()
     m_menu.reset();
 }
 
-MenuSnapshot TestCalendarCommands::popupAndChoose(const char *item, bool fromTray)
+MenuSnapshot TestCalendarCommands::popupAndChoose(const char *itemName, bool fromTray)
 {
     MenuSnapshot snapshot;
     QTimer::singleShot(0, m_menu->menu(), [&] {
-        snapshot.edit = m_menu->action("MNU_E")->text();
-        snapshot.remove = m_menu->action("MNU_D")->text();
-        snapshot.list = m_menu->action("MNU_M")->text();
-        snapshot.editEnabled = m_menu->action("MNU_E")->isEnabled();
-        snapshot.removeEnabled = m_menu->action("MNU_D")->isEnabled();
-        snapshot.bottomChecked = m_menu->action("MNU_T")->isChecked();
-        if (item) {
-            QAction *chosen = m_menu->action(item);
+        snapshot.edit = item(*m_menu, "MNU_E")->text();
+        snapshot.remove = item(*m_menu, "MNU_D")->text();
+        snapshot.list = item(*m_menu, "MNU_M")->text();
+        snapshot.editEnabled = item(*m_menu, "MNU_E")->isEnabled();
+        snapshot.removeEnabled = item(*m_menu, "MNU_D")->isEnabled();
+        snapshot.bottomChecked = item(*m_menu, "MNU_T")->isChecked();
+        if (itemName) {
+            QAction *chosen = item(*m_menu, itemName);
             m_menu->menu()->hide();
             chosen->trigger();
         } else {
@@ -150,9 +163,9 @@ void TestCalendarCommands::menuItemsInOrder()
                                   QStringLiteral("-"),
                                   QStringLiteral("MNU_X=Kumomadoの終了(&X)")};
     QCOMPARE(seen, expected);
-    QCOMPARE(m_menu->menu()->defaultAction(), m_menu->action("MNU_O"));
-    QVERIFY(m_menu->action("MNU_O")->font().bold());
-    QVERIFY(m_menu->action("MNU_T")->isCheckable());
+    QCOMPARE(m_menu->menu()->defaultAction(), item(*m_menu, "MNU_O"));
+    QVERIFY(item(*m_menu, "MNU_O")->font().bold());
+    QVERIFY(item(*m_menu, "MNU_T")->isCheckable());
     QCOMPARE(m_menu->trayIcon()->toolTip(), QStringLiteral("Kumomado"));
 }
 
@@ -175,7 +188,7 @@ void TestCalendarCommands::captionsFollowTheSelectedCell()
 {
     QFETCH(int, cell);
     QFETCH(bool, enabledByPress);
-    m_commands->openScheduleEditor = [](int, int, int) {};
+    m_openers.openScheduleEditor = [](int, int, int) {};
     m_state->SelectedCell = cell;
     m_commands->setDayCommandsEnabled(enabledByPress);
     const MenuSnapshot shown = popupAndChoose();
@@ -188,7 +201,7 @@ void TestCalendarCommands::captionsFollowTheSelectedCell()
 
 void TestCalendarCommands::trayPopupKeepsThenDisablesDayCommands()
 {
-    m_commands->openScheduleEditor = [](int, int, int) {};
+    m_openers.openScheduleEditor = [](int, int, int) {};
     m_state->SelectedCell = 33; // day 20
     m_commands->setDayCommandsEnabled(true);
     const MenuSnapshot first = popupAndChoose(nullptr, true);
@@ -289,15 +302,15 @@ void TestCalendarCommands::bottomViewToggle()
 void TestCalendarCommands::itemsWithoutTheirWindowAreDisabled()
 {
     popupAndChoose();
-    QVERIFY(!m_menu->action("MNU_M")->isEnabled());
-    QVERIFY(!m_menu->action("MNU_J")->isEnabled());
-    QVERIFY(!m_menu->action("MNU_O")->isEnabled());
-    QVERIFY(!m_menu->action("MNU_A")->isEnabled());
-    QVERIFY(m_menu->action("MNU_B")->isEnabled());
-    QVERIFY(m_menu->action("MNU_X")->isEnabled());
+    QVERIFY(!item(*m_menu, "MNU_M")->isEnabled());
+    QVERIFY(!item(*m_menu, "MNU_J")->isEnabled());
+    QVERIFY(!item(*m_menu, "MNU_O")->isEnabled());
+    QVERIFY(!item(*m_menu, "MNU_A")->isEnabled());
+    QVERIFY(item(*m_menu, "MNU_B")->isEnabled());
+    QVERIFY(item(*m_menu, "MNU_X")->isEnabled());
 
     int lists = 0;
-    m_commands->openMonthList = [&lists] { ++lists; };
+    m_openers.openMonthList = [&lists] { ++lists; };
     popupAndChoose("MNU_M");
     QCOMPARE(lists, 1);
 }
@@ -305,7 +318,7 @@ void TestCalendarCommands::itemsWithoutTheirWindowAreDisabled()
 void TestCalendarCommands::optionsMarkTheDialogOpen()
 {
     bool shownWhileOpen = false;
-    m_commands->showOptions = [&] { shownWhileOpen = m_state->OptionsOpen; };
+    m_openers.showOptions = [&] { shownWhileOpen = m_state->OptionsOpen; };
     popupAndChoose("MNU_O");
     QVERIFY(shownWhileOpen);
     QCOMPARE(m_calendar->disables, 1);
@@ -314,7 +327,7 @@ void TestCalendarCommands::optionsMarkTheDialogOpen()
 void TestCalendarCommands::editOpensTheEditorForTheSelectedDay()
 {
     QList<QList<int>> opened;
-    m_commands->openScheduleEditor = [&opened](int y, int m, int d) { opened.append({y, m, d}); };
+    m_openers.openScheduleEditor = [&opened](int y, int m, int d) { opened.append({y, m, d}); };
     m_grid->captions[0] = QStringLiteral("1999年 12月");
     m_state->SelectedCell = 25;
     m_commands->setDayCommandsEnabled(true);

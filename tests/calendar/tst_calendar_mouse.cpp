@@ -4,10 +4,10 @@
 #include "CalendarTestSupport.h"
 
 #include "app/AppState.h"
+#include "app/WindowOpeners.h"
 #include "calendar/CalendarCommands.h"
 #include "calendar/CalendarMenuFrm.h"
 #include "calendar/CalendarMouse.h"
-#include "support/ManualClock.h"
 #include "support/ScriptedMessageBox.h"
 
 #include <QAction>
@@ -54,8 +54,8 @@ private:
     QLabel *shadow(int n) const { return shadowLabel(*m_calendar, n); }
 
     std::unique_ptr<AppState> m_state;
-    std::unique_ptr<ManualClock> m_clock;
-    FakeScreen m_screen;
+    FakeDesktop m_desktop;
+    WindowOpeners m_openers;
     std::unique_ptr<CalendarFrm> m_calendar;
     std::unique_ptr<CalendarMenuFrm> m_menu;
     std::unique_ptr<ScriptedMessageBox> m_messages;
@@ -69,18 +69,21 @@ void TestCalendarMouse::init()
 {
     m_state = std::make_unique<AppState>();
     m_state->table.resetToEmpty();
-    m_screen.readable = false;
-    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(1999, 5, 20), QTime(12, 0)));
-    m_calendar = std::make_unique<CalendarFrm>(*m_state, *m_clock, m_screen);
+    m_desktop.readable = false;
+    // The menu opens where the pointer is.
+    m_desktop.pointer = QPoint(5, 5);
+    m_calendar = std::make_unique<CalendarFrm>(*m_state, m_desktop);
+    m_calendar->setToday(QDate(1999, 5, 20));
     m_menu = std::make_unique<CalendarMenuFrm>();
     m_messages = std::make_unique<ScriptedMessageBox>();
-    m_commands = std::make_unique<CalendarCommands>(*m_state, *m_menu, *m_calendar, *m_calendar, *m_messages);
-    m_commands->menuPosition = [] { return QPoint(5, 5); };
     m_editorOpened.clear();
     m_listsOpened = 0;
-    m_commands->openScheduleEditor = [this](int y, int m, int d) { m_editorOpened.append({y, m, d}); };
-    m_commands->openMonthList = [this] { ++m_listsOpened; };
-    m_mouse = std::make_unique<CalendarMouse>(*m_state, *m_calendar, *m_commands);
+    m_openers = WindowOpeners{};
+    m_openers.openScheduleEditor = [this](int y, int m, int d) { m_editorOpened.append({y, m, d}); };
+    m_openers.openMonthList = [this] { ++m_listsOpened; };
+    m_commands = std::make_unique<CalendarCommands>(*m_state, *m_menu, *m_calendar, *m_calendar, *m_messages,
+                                                    m_openers, m_desktop);
+    m_mouse = std::make_unique<CalendarMouse>(*m_state, *m_calendar, *m_commands, m_desktop);
     m_calendar->DrawCalendarMonth(QStringLiteral("1999/5/01")); // the 1st is a Saturday: day d in cell d + 13
     m_calendar->placeTitle();
     m_calendar->show();
@@ -102,9 +105,9 @@ template <typename F> MenuState TestCalendarMouse::withMenu(F press)
     QObject guard;
     QObject::connect(m_menu->menu(), &QMenu::aboutToShow, &guard, [&] {
         state.opened = true;
-        state.edit = m_menu->action("MNU_E")->text();
-        state.editEnabled = m_menu->action("MNU_E")->isEnabled();
-        state.removeEnabled = m_menu->action("MNU_D")->isEnabled();
+        state.edit = m_menu->editItem()->text();
+        state.editEnabled = m_menu->editItem()->isEnabled();
+        state.removeEnabled = m_menu->deleteItem()->isEnabled();
         QTimer::singleShot(0, m_menu->menu(), [this] { m_menu->menu()->hide(); });
     });
     press();
@@ -184,7 +187,7 @@ void TestCalendarMouse::leftPressOpensEditorOrMonthList()
 void TestCalendarMouse::pressedLookLastsWhileTheButtonIsHeld()
 {
     const QPoint rest = text(25)->pos();
-    m_commands->openScheduleEditor = {};
+    m_openers.openScheduleEditor = {};
     QTest::mousePress(text(25), Qt::LeftButton, {}, QPoint(2, 2));
     QCOMPARE(text(25)->pos(), shadow(25)->pos());
     QVERIFY(!m_calendar->picture()->isLive());

@@ -4,11 +4,9 @@
 #include "CalendarTestSupport.h"
 
 #include "app/AppState.h"
-#include "platform/SystemColors.h"
 #include "platform/Units.h"
 #include "schedule/DateRules.h"
 #include "settings/Settings.h"
-#include "support/ManualClock.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -53,6 +51,7 @@ private Q_SLOTS:
     void dragging_data();
     void dragging();
     void plainMoveOverBackgroundUpdatesWindowOrder();
+    void windowOrderGoesThroughTheDesktop();
     void mouseOnTheGridIsReported_data();
     void mouseOnTheGridIsReported();
 
@@ -60,8 +59,7 @@ private:
     CalendarFrm &calendar();
 
     std::unique_ptr<AppState> m_state;
-    std::unique_ptr<ManualClock> m_clock;
-    FakeScreen m_screen;
+    FakeDesktop m_desktop;
     std::unique_ptr<CalendarFrm> m_calendar;
 };
 
@@ -70,9 +68,9 @@ void TestCalendarWindow::init()
     m_state = std::make_unique<AppState>();
     m_state->settings.Left = 1500;
     m_state->settings.Top = 750;
-    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2024, 5, 20), QTime(9, 0)));
-    m_screen.readable = false;
-    m_screen.copies.clear();
+    m_desktop.readable = false;
+    m_desktop.copies.clear();
+    m_desktop.hints.clear();
 }
 
 void TestCalendarWindow::cleanup()
@@ -83,8 +81,10 @@ void TestCalendarWindow::cleanup()
 
 CalendarFrm &TestCalendarWindow::calendar()
 {
-    if (!m_calendar)
-        m_calendar = std::make_unique<CalendarFrm>(*m_state, *m_clock, m_screen);
+    if (!m_calendar) {
+        m_calendar = std::make_unique<CalendarFrm>(*m_state, m_desktop);
+        m_calendar->setToday(QDate(2024, 5, 20));
+    }
     return *m_calendar;
 }
 
@@ -115,7 +115,7 @@ void TestCalendarWindow::cellsLieWhereTheirUnitsSay()
             QCOMPARE(shadow->pos(), QPoint(Units::toPixels(left), Units::toPixels(top)));
             QCOMPARE(text->pos(), QPoint(Units::toPixels(left - 16), Units::toPixels(top - 16)));
             QCOMPARE(text->property("index").toInt(), n);
-            QCOMPARE(shadow->palette().color(QPalette::WindowText), SystemColors::toQColor(0x123456));
+            QCOMPARE(shadow->palette().color(QPalette::WindowText), QColor(0x56, 0x34, 0x12));
             // The text label lies over its shadow.
             const QObjectList &stack = c.picture()->children();
             QVERIFY(stack.indexOf(text) > stack.indexOf(shadow));
@@ -124,7 +124,7 @@ void TestCalendarWindow::cellsLieWhereTheirUnitsSay()
     }
     for (int n = 1; n <= 7; ++n)
         QCOMPARE(textLabel(c, n)->text(), DateRules::weekdayCharacter(n));
-    QCOMPARE(textLabel(c, 0)->palette().color(QPalette::WindowText), SystemColors::toQColor(0x00ff00));
+    QCOMPARE(textLabel(c, 0)->palette().color(QPalette::WindowText), QColor(0, 255, 0));
 }
 
 void TestCalendarWindow::titlePlacement_data()
@@ -228,8 +228,8 @@ void TestCalendarWindow::exposureWhileLive()
     QFETCH(bool, refreshed);
 
     m_state->settings.Transparency = transparency;
-    m_state->settings.CursorColor = SystemColors::fromQColor(QColor(1, 2, 3));
-    m_screen.readable = true;
+    m_state->settings.CursorColor = 0x030201; // red 1, green 2, blue 3
+    m_desktop.readable = true;
     CalendarFrm &c = calendar();
     c.DrawCalendarMonth(u"2024/5/01"_s);
     c.show();
@@ -238,7 +238,7 @@ void TestCalendarWindow::exposureWhileLive()
     c.setPanelLive(live);
     // The desktop under it has changed meanwhile.
     c.move(c.pos() + QPoint(7, 3));
-    m_screen.copies.clear();
+    m_desktop.copies.clear();
 
     // Covered and uncovered again: the window system asks for a repaint.
     if (message)
@@ -246,25 +246,28 @@ void TestCalendarWindow::exposureWhileLive()
     c.hide();
     c.show();
     QVERIFY(QTest::qWaitForWindowExposed(&c));
-    QTest::qWait(50);
+    if (refreshed) {
+        QTRY_VERIFY(!m_desktop.copies.isEmpty());
+    } else {
+        QTest::qWait(50);
+        QVERIFY(m_desktop.copies.isEmpty());
+    }
     if (message) {
         c.holdPanel(false);
         QVERIFY(c.isPanelLive());
     }
-
-    QCOMPARE(!m_screen.copies.isEmpty(), refreshed);
     QVERIFY(c.isVisible());
     if (refreshed) {
-        QCOMPARE(m_screen.copies.last(), c.geometry());
+        QCOMPARE(m_desktop.copies.last(), c.geometry());
         const QImage image = c.picture()->image().toImage();
         const QPoint background(3, 40);
-        QCOMPARE(image.pixelColor(background), FakeScreen::colourAt(c.x() + 3, c.y() + 40));
+        QCOMPARE(image.pixelColor(background), FakeDesktop::colourAt(c.x() + 3, c.y() + 40));
         // Today's mark is drawn again on the fresh copy.
         QCOMPARE(image.pixelColor(Units::toPixels(330 + 50), Units::toPixels(1200 + 100)), QColor(1, 2, 3));
         // Its own hiding and showing must not start another copy.
-        const qsizetype copies = m_screen.copies.size();
+        const qsizetype copies = m_desktop.copies.size();
         QTest::qWait(200);
-        QCOMPARE(m_screen.copies.size(), copies);
+        QCOMPARE(m_desktop.copies.size(), copies);
     }
 }
 
@@ -272,26 +275,27 @@ void TestCalendarWindow::drawCopiesTheDesktopUnderTheWindow()
 {
     m_state->settings.Transparency = true;
     m_state->settings.CalendarBox = true;
-    m_state->settings.BoxColor = SystemColors::fromQColor(QColor(9, 9, 9));
-    m_screen.readable = true;
+    m_state->settings.BoxColor = 0x090909;
+    m_desktop.readable = true;
     CalendarFrm &c = calendar();
     c.show();
     QVERIFY(QTest::qWaitForWindowExposed(&c));
-    m_screen.copies.clear();
+    m_desktop.copies.clear();
 
     c.DrawCalendarMonth(u"2024/6/01"_s);
-    QVERIFY(!m_screen.copies.isEmpty());
-    QCOMPARE(m_screen.copies.last(), c.geometry());
+    QVERIFY(!m_desktop.copies.isEmpty());
+    QCOMPARE(m_desktop.copies.last(), c.geometry());
     QVERIFY(c.isVisible());
     const QImage image = c.picture()->image().toImage();
-    QCOMPARE(image.pixelColor(3, 40), FakeScreen::colourAt(c.x() + 3, c.y() + 40));
+    QCOMPARE(image.pixelColor(3, 40), FakeDesktop::colourAt(c.x() + 3, c.y() + 40));
     QCOMPARE(image.pixelColor(55, 20), QColor(9, 9, 9));
 
     // A screen that cannot be read leaves the plain background.
-    m_screen.readable = false;
+    m_desktop.readable = false;
     c.DrawCalendarMonth(u"2024/6/01"_s);
-    QCOMPARE(c.picture()->image().toImage().pixelColor(3, 40),
-             SystemColors::toQColor(m_state->settings.CalendarBackColor));
+    m_state->settings.CalendarBackColor = 0x302010;
+    c.DrawCalendarMonth(u"2024/6/01"_s);
+    QCOMPARE(c.picture()->image().toImage().pixelColor(3, 40), QColor(0x10, 0x20, 0x30));
 }
 
 void TestCalendarWindow::dialogFlagsDisableTheWindow_data()
@@ -386,6 +390,32 @@ void TestCalendarWindow::plainMoveOverBackgroundUpdatesWindowOrder()
     sendMouse(c.picture(), QEvent::MouseMove, over, Qt::NoButton, Qt::NoButton);
     QVERIFY(!c.isEnabled());
     QCOMPARE(c.pos(), QPoint(100, 50));
+}
+
+void TestCalendarWindow::windowOrderGoesThroughTheDesktop()
+{
+    CalendarFrm &c = calendar();
+    QCOMPARE(m_desktop.hints, QStringList{u"skip-taskbar"_s});
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+
+    m_desktop.hints.clear();
+    m_state->settings.BottomView = true;
+    c.UpdateCalendarZOrder();
+    c.UpdateCalendarZOrder();
+    QCOMPARE(m_desktop.hints, (QStringList{u"keep-below on"_s, u"lower"_s, u"lower"_s}));
+
+    m_desktop.hints.clear();
+    m_state->settings.BottomView = false;
+    c.UpdateCalendarZOrder();
+    QCOMPARE(m_desktop.hints, QStringList{u"keep-below off"_s});
+
+    // A dialog open: only disabled, the order stays.
+    m_desktop.hints.clear();
+    m_state->settings.BottomView = true;
+    m_state->JumpOpen = true;
+    c.UpdateCalendarZOrder();
+    QVERIFY(m_desktop.hints.isEmpty());
 }
 
 void TestCalendarWindow::mouseOnTheGridIsReported_data()

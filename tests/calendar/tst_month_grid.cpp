@@ -4,10 +4,8 @@
 #include "CalendarTestSupport.h"
 
 #include "app/AppState.h"
-#include "platform/SystemColors.h"
 #include "platform/Units.h"
 #include "schedule/DateRules.h"
-#include "support/ManualClock.h"
 
 #include <QApplication>
 #include <QTest>
@@ -46,24 +44,6 @@ const QColor PaletteColours[16] = {{0, 0, 0},       {0, 0, 128},   {0, 128, 0}, 
                                    {128, 0, 0},     {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
                                    {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
                                    {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
-
-// A calendar whose event points can be watched and acted on.
-class HookedCalendar : public CalendarFrm
-{
-public:
-    using CalendarFrm::CalendarFrm;
-    std::function<void(int point)> atEventPoint;
-    int points = 0;
-
-protected:
-    void letEventsRun() override
-    {
-        const int point = points++;
-        if (atEventPoint)
-            atEventPoint(point);
-        CalendarFrm::letEventsRun();
-    }
-};
 
 class PaintCounter : public QObject
 {
@@ -123,20 +103,32 @@ private Q_SLOTS:
     void gridIsRewrittenOutOfSight();
 
 private:
-    std::unique_ptr<HookedCalendar> makeCalendar(AppState &state);
+    std::unique_ptr<CalendarFrm> makeCalendar(AppState &state);
     void setEntries(const Entries &entries);
+    // Called with a running count at every point where a draw lets pending
+    // events run.
+    void watchEventPoints(std::function<void(int point)> watch);
 
     std::unique_ptr<AppState> m_state;
-    std::unique_ptr<ManualClock> m_clock;
-    FakeScreen m_screen;
-    std::unique_ptr<HookedCalendar> m_calendar;
+    FakeDesktop m_desktop;
+    std::unique_ptr<CalendarFrm> m_calendar;
 };
 
-std::unique_ptr<HookedCalendar> TestMonthGrid::makeCalendar(AppState &state)
+std::unique_ptr<CalendarFrm> TestMonthGrid::makeCalendar(AppState &state)
 {
-    auto calendar = std::make_unique<HookedCalendar>(state, *m_clock, m_screen);
+    auto calendar = std::make_unique<CalendarFrm>(state, m_desktop);
+    calendar->setToday(QDate(2024, 5, 20));
     calendar->setEntryEventInterval(0);
     return calendar;
+}
+
+void TestMonthGrid::watchEventPoints(std::function<void(int point)> watch)
+{
+    if (!watch) {
+        m_desktop.atEventPoint = nullptr;
+        return;
+    }
+    m_desktop.atEventPoint = [watch, points = 0]() mutable { watch(points++); };
 }
 
 void TestMonthGrid::init()
@@ -146,8 +138,8 @@ void TestMonthGrid::init()
     m_state->settings.SaturdayColor = Saturday;
     m_state->settings.WeekdaysColor = Weekday;
     m_state->settings.CalendarBackColor = Background;
-    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2024, 5, 20), QTime(12, 0)));
-    m_screen.readable = false;
+    m_desktop.readable = false;
+    m_desktop.atEventPoint = nullptr;
     m_calendar = makeCalendar(*m_state);
 }
 
@@ -387,7 +379,7 @@ void TestMonthGrid::todayMark()
     QFETCH(bool, marked);
 
     const QColor cursor(10, 220, 30);
-    m_state->settings.CursorColor = SystemColors::fromQColor(cursor);
+    m_state->settings.CursorColor = 10 + 256 * 220 + 65536 * 30;
     for (const QString &month : months)
         m_calendar->DrawCalendarMonth(month);
 
@@ -404,7 +396,7 @@ void TestMonthGrid::todayMark()
 void TestMonthGrid::frameFollowsCalendarBox()
 {
     const QColor box(250, 240, 10);
-    m_state->settings.BoxColor = SystemColors::fromQColor(box);
+    m_state->settings.BoxColor = 250 + 256 * 240 + 65536 * 10;
     const QColor background = BackgroundColour;
     // On the line under the title, on the left and right edges, inside.
     const QList<QPoint> onFrame = {{55, 20}, {0, 60}, {110, 60}, {55, 117}};
@@ -428,7 +420,7 @@ void TestMonthGrid::progressOfBuildAndFirstDraw()
 {
     QList<int> values;
     setEntries({oneOff(u"2024/5/3"_s, u"a"_s), oneOff(u"2024/5/4"_s, u"b"_s), oneOff(u"2024/6/4"_s, u"c"_s)});
-    CalendarFrm calendar(*m_state, *m_clock, m_screen, [&values](int percent) { values << percent; });
+    CalendarFrm calendar(*m_state, m_desktop, [&values](int percent) { values << percent; });
     QVERIFY(!values.isEmpty());
     QCOMPARE(values.first(), 25);
     QCOMPARE(values.last(), 50);
@@ -474,7 +466,7 @@ void TestMonthGrid::drawAskedForInTheMiddle()
                 oneOff(u"2024/5/20"_s, u"歯医者"_s, 0), oneOff(u"2024/6/2"_s, u"六月"_s, 9)});
 
     bool acted = false;
-    m_calendar->atEventPoint = [&](int p) {
+    watchEventPoints([&](int p) {
         if (p != point || acted)
             return;
         acted = true;
@@ -497,10 +489,10 @@ void TestMonthGrid::drawAskedForInTheMiddle()
         }
         // A month list elsewhere may set its own month in the middle.
         m_state->SetDaysInMonth(u"2024/2/01"_s);
-    };
+    });
     m_calendar->DrawCalendarMonth(u"2024/5/01"_s);
     QVERIFY(acted);
-    m_calendar->atEventPoint = nullptr;
+    watchEventPoints(nullptr);
 
     QCOMPARE(m_state->DisplayedMonth, finalMonth);
 
@@ -531,9 +523,9 @@ void TestMonthGrid::gridIsRewrittenOutOfSight()
         shadowLabel(*m_calendar, n)->installEventFilter(&counter);
     }
     QList<int> paintsAtPoints;
-    m_calendar->atEventPoint = [&](int) { paintsAtPoints << counter.paints; };
+    watchEventPoints([&](int) { paintsAtPoints << counter.paints; });
     m_calendar->DrawCalendarMonth(u"2024/5/01"_s);
-    m_calendar->atEventPoint = nullptr;
+    watchEventPoints(nullptr);
 
     QVERIFY(paintsAtPoints.size() >= 3);
     for (int paints : paintsAtPoints)

@@ -1,4 +1,4 @@
-#include "calendar/WindowDragger.h"
+#include "platform/WindowDragger.h"
 
 void WindowDragger::press(const QPoint &globalPos, const QPoint &windowPos)
 {
