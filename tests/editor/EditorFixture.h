@@ -1,8 +1,8 @@
 #pragma once
 
 #include "FakeMonthList.h"
-#include "RecordingDesktop.h"
 #include "support/FakeCalendarControl.h"
+#include "support/FakeDesktop.h"
 
 #include "app/AppState.h"
 #include "editor/InputBoxFrm.h"
@@ -26,10 +26,14 @@ struct EditorFixture
     FakeCalendarControl calendar{state, log};
     FakeMonthList monthList{state, log};
     ScriptedMessageBox messages;
-    RecordingDesktop desktop{log};
+    FakeDesktop desktop;
     ScheduleEditor editor{state, calendar, messages, desktop};
 
-    EditorFixture() { editor.setMonthList(&monthList); }
+    EditorFixture()
+    {
+        editor.setMonthList(&monthList);
+        desktop.atEventPoint = [this] { log << QStringLiteral("window events"); };
+    }
 
     int add(const ScheduleEntry &entry) { return state.table.append(entry); }
     const ScheduleEntry &entry(int index) const { return state.table.Schedules.at(index); }

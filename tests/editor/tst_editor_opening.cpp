@@ -183,7 +183,7 @@ void TestEditorOpening::formIsCentredOnTheUsableArea()
 {
     EditorFixture f;
     // The form is 366 x 210 pixels; the area's centre is (599, 349).
-    f.desktop.setAvailableGeometry(QRect(100, 50, 1000, 600));
+    f.desktop.usableArea = QRect(100, 50, 1000, 600);
     InputBoxFrm *form = f.open(2024, 5, 12);
     QCOMPARE(form->pos(), QPoint(417, 245));
 }

@@ -90,11 +90,11 @@ void TestEditorSaving::saveLetsTheCalendarRepaintBeforeTheTableChanges()
     bool hiddenWhileRunning = false;
     bool calendarBackWhileRunning = false;
     int entriesWhileRunning = -1;
-    f.desktop.setWhileRunning([&] {
+    f.desktop.atEventPoint = [&] {
         hiddenWhileRunning = !f.form()->isVisible() && !f.state.EditorOpen;
         calendarBackWhileRunning = f.calendar.isEnabled();
         entriesWhileRunning = f.state.table.ScheduleCount;
-    });
+    };
     f.click("Command1");
     QVERIFY(hiddenWhileRunning);
     QVERIFY(calendarBackWhileRunning);

@@ -28,9 +28,15 @@ public:
     std::optional<Qt::MouseButtons> buttons;
     // Called each time pending events are let run, before they run.
     std::function<void()> atEventPoint;
+    // The usable area windows are centred on; the toolkit's unless set.
+    std::optional<QRect> usableArea;
 
     static QColor colourAt(int x, int y) { return QColor((x * 7) % 256, (y * 5) % 256, 77); }
 
+    QRect availableGeometry() const override
+    {
+        return usableArea ? *usableArea : DesktopWindowing::availableGeometry();
+    }
     bool canReadScreen() const override { return readable; }
     QPixmap copy(const QRect &rect) const override
     {
@@ -68,5 +74,11 @@ public:
         if (atEventPoint)
             atEventPoint();
         DesktopWindowing::letEventsRun(maxMs);
+    }
+    void letWindowEventsRun() override
+    {
+        if (atEventPoint)
+            atEventPoint();
+        DesktopWindowing::letWindowEventsRun();
     }
 };
