@@ -26,5 +26,9 @@ int main(int argc, char *argv[])
     KumomadoApp kumomado(AppServices{&messages, &clock, desktop.get(), {}, {}, true});
     if (!kumomado.Main())
         return 0;
+    // An exit asked for during the start-up (a signal) has been carried out
+    // once loading ended, before there was an event loop to leave.
+    if (kumomado.hasEnded())
+        return 0;
     return app.exec();
 }

@@ -262,6 +262,10 @@ void KumomadoApp::exitFromOutside()
 void KumomadoApp::endProgram()
 {
     m_ending = true;
+    // Nothing more rings once the program is ending: the alarms stay in
+    // the file, already saved, and the user is not kept waiting.
+    if (m_alarms)
+        m_alarms->stopForGood();
     if (m_menu)
         m_menu->removeTrayIcon();
     Q_EMIT ended();

@@ -56,6 +56,9 @@ public:
     JumpDialog *jumpDialog() const { return m_jump.get(); }
     AboutBox *aboutBox() const { return m_about.get(); }
     bool hasSaved() const { return m_saved; }
+    // The program has decided to end (an exit may come before the event
+    // loop runs, when ending it has no loop to leave yet).
+    bool hasEnded() const { return m_ending; }
 
 Q_SIGNALS:
     // Emitted once the program has decided to end (after saving).

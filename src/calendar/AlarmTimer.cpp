@@ -31,14 +31,22 @@ void AlarmTimer::stop()
     m_timer->stop();
 }
 
+void AlarmTimer::stopForGood()
+{
+    m_stopped = true;
+    m_timer->stop();
+}
+
 void AlarmTimer::tick()
 {
-    if (m_ticking)
+    if (m_ticking || m_stopped)
         return;
     m_ticking = true;
     const auto done = qScopeGuard([this] { m_ticking = false; });
     QDateTime now = m_clock.now();
     ringDueAlarms(now);
+    if (m_stopped)
+        return;
     const QDate today = now.date();
     if (m_handToday)
         m_handToday(today);
@@ -50,7 +58,7 @@ void AlarmTimer::ringDueAlarms(QDateTime &now)
     ScheduleTable &table = m_state.table;
     // By index, and the entry looked up afresh after each message: the table
     // may change while a message is open.
-    for (int i = 0; i < table.walkEnd(); ++i) {
+    for (int i = 0; i < table.walkEnd() && !m_stopped; ++i) {
         const ScheduleEntry entry = table.Schedules.at(i);
         if (entry.alarm.isEmpty() || entry.dateKey.isEmpty())
             continue;
@@ -66,7 +74,9 @@ void AlarmTimer::ringDueAlarms(QDateTime &now)
             m_holdPanel(false);
         // The time has moved on while the message was open.
         now = m_clock.now();
-        if (i < table.walkEnd())
+        // Rung only if the program did not end meanwhile: the save has kept
+        // the alarm, and it rings at the next start.
+        if (i < table.walkEnd() && !m_stopped)
             table.Schedules[i].alarm.clear();
     }
 }

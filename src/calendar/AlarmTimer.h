@@ -46,6 +46,9 @@ public:
 
     void start();
     void stop();
+    // The program is ending: no further tick, and a pass that is showing a
+    // message rings nothing more after it.
+    void stopForGood();
     QTimer *timer() const { return m_timer; }
 
     // One tick (`Timer1` Timer).
@@ -63,4 +66,5 @@ private:
     std::function<void(bool)> m_holdPanel;
     std::function<void(const QDate &)> m_handToday;
     bool m_ticking = false;
+    bool m_stopped = false;
 };

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void dayChangeBringsBackCurrentMonth();
     void tickDuringDayChangeDrawDoesNotDrawAgain();
     void everyTickHandsTodayOnBeforeTheDraw();
+    void endingRingsNothingMore();
 };
 
 void TestAlarmTimer::timerTicksEveryTenSeconds()
@@ -269,6 +270,23 @@ void TestAlarmTimer::everyTickHandsTodayOnBeforeTheDraw()
     f.log.clear();
     f.timer.tick();
     QCOMPARE(f.log, (QStringList{u"today 2024-05-13"_s, u"draw 2024/5/01"_s}));
+}
+
+void TestAlarmTimer::endingRingsNothingMore()
+{
+    // The program ends while the first of three due alarms is open.
+    TimerFixture f;
+    for (const QString &text : {u"一"_s, u"二"_s, u"三"_s})
+        f.add(oneOff(u"2024/5/11"_s, text, 0, u"8:00"_s));
+    f.timer.start();
+    f.messages.setWhileOpen([&](const ScriptedMessageBox::Shown &) { f.timer.stopForGood(); });
+    f.timer.tick();
+    QCOMPARE(f.shownTexts(), QStringList{u"一"_s});
+    QVERIFY(!f.timer.timer()->isActive());
+    f.timer.tick();
+    QCOMPARE(f.messages.shown().size(), 1);
+    // Kept for the next start, as the save at the end has them.
+    QCOMPARE(f.state.table.Schedules.at(2).alarm, u"8:00"_s);
 }
 
 QTEST_MAIN(TestAlarmTimer)

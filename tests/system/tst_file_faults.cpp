@@ -1,0 +1,156 @@
+// The real program against what may lie at Cal.ini's place and against ends
+// that come at awkward moments: it never hangs, never follows a device, and
+// never keeps the user waiting once it is ending.
+#include "support/SystemFixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <csignal>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+class TestFileFaults : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void endDuringStartUpEnds_data();
+    void endDuringStartUpEnds();
+    void notARegularFileIsKeptAside_data();
+    void notARegularFileIsKeptAside();
+    void endingRingsNoMoreAlarms();
+};
+
+namespace {
+
+// A message box of the program (not the calendar), titled like the program.
+QString waitForMessageBox(const XSession &session, qint64 pid)
+{
+    return session.waitForWindowOf(pid, [&](const QString &id) {
+        return session.geometry(id).size() != CalendarSize && session.windowName(id) == u"Kumomado"_s;
+    });
+}
+
+QByteArray manyEntries(int count, bool pastAlarms)
+{
+    QByteArray bytes;
+    bytes.reserve(count * 40);
+    for (int i = 0; i < count; ++i) {
+        bytes += "\"2001/" + QByteArray::number(i % 12 + 1) + '/' + QByteArray::number(i % 28 + 1) +
+                 "\",\"予定 " + QByteArray::number(i) + "\",9,\"" + (pastAlarms ? "9:00" : "") + "\"\r\n";
+    }
+    return bytes;
+}
+
+} // namespace
+
+void TestFileFaults::endDuringStartUpEnds_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("entries");
+    for (int delay : {0, 30, 80, 150, 300, 500})
+        QTest::addRow("%d ms into a large file", delay) << delay << 100000;
+    QTest::newRow("30 ms into one record") << 30 << 1;
+}
+
+void TestFileFaults::endDuringStartUpEnds()
+{
+    QFETCH(int, delayMs);
+    QFETCH(int, entries);
+    const QByteArray schedule = manyEntries(entries, false);
+    SystemFixture fixture({.schedule = schedule, .settings = u"[General]\nShowTitle=True\n"_s});
+    QVERIFY2(fixture.isReady(), qPrintable(fixture.error()));
+    QVERIFY(fixture.start());
+    QTest::qWait(delayMs); // the point of the test: a signal at this moment of the start-up
+    ::kill(pid_t(fixture.program().pid()), SIGTERM);
+    QProcess &process = fixture.program().process();
+    QVERIFY2(process.waitForFinished(30000), "the program did not end after SIGTERM during its start");
+    QCOMPARE(fixture.world().readScheduleFile(), schedule);
+    // A signal before the program has read anything ends it as the system
+    // ends any program; one after is held until loading ended, then carried
+    // out by the program itself, which saves.
+    if (process.exitStatus() == QProcess::CrashExit) {
+        QCOMPARE(process.exitCode(), SIGTERM);
+        QVERIFY2(delayMs < 50, "SIGTERM killed the program in the middle of its start");
+    } else {
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(QFileInfo::exists(fixture.world().settingsFile()));
+    }
+}
+
+void TestFileFaults::notARegularFileIsKeptAside_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a pipe") << u"fifo"_s;
+    QTest::newRow("a link to an endless device") << u"zero"_s;
+}
+
+void TestFileFaults::notARegularFileIsKeptAside()
+{
+    QFETCH(QString, kind);
+    SystemFixture fixture;
+    QVERIFY2(fixture.isReady(), qPrintable(fixture.error()));
+    const QString path = fixture.world().scheduleFile();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    if (kind == u"fifo")
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+
+    QVERIFY(fixture.start());
+    // Told at once: the start neither blocks on the pipe nor reads the device.
+    const QString message = waitForMessageBox(fixture.session(), fixture.program().pid());
+    QVERIFY2(!message.isEmpty(), "no message about the unreadable Cal.ini");
+    // Without a parent, the box stands in the middle of the screen.
+    const QRect box = fixture.session().geometry(message);
+    const QPoint offCentre = box.center() - QRect(QPoint(0, 0), QSize(1024, 768)).center();
+    QVERIFY2(offCentre.manhattanLength() < 40, qPrintable(u"message at %1,%2"_s.arg(box.x()).arg(box.y())));
+
+    fixture.session().xdotool({u"windowactivate"_s, u"--sync"_s, message});
+    fixture.session().xdotool({u"key"_s, u"--clearmodifiers"_s, u"Return"_s});
+    QVERIFY2(!fixture.program().waitForCalendar().isEmpty(), "start-up did not go on after the message");
+    QVERIFY(fixture.program().endWith(SIGTERM));
+
+    const QFileInfo kept(path + u".unreadable"_s);
+    if (kind == u"fifo") {
+        struct stat st
+        {
+        };
+        QCOMPARE(lstat(QFile::encodeName(kept.filePath()).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+    } else {
+        QVERIFY(kept.isSymLink());
+        QCOMPARE(kept.symLinkTarget(), u"/dev/zero"_s);
+    }
+    QVERIFY(QFileInfo(path).isFile());
+}
+
+void TestFileFaults::endingRingsNoMoreAlarms()
+{
+    // Past alarms are due at the first tick, ten seconds after the start.
+    const QByteArray schedule = manyEntries(2000, true);
+    SystemFixture fixture({.schedule = schedule});
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    const QString alarm = fixture.session().waitForWindowOf(
+        fixture.program().pid(),
+        [&](const QString &id) { return fixture.session().windowName(id).startsWith(u"アラーム - "_s); },
+        30000);
+    QVERIFY2(!alarm.isEmpty(), "the first alarm did not ring");
+
+    QElapsedTimer ending;
+    ending.start();
+    ::kill(pid_t(fixture.program().pid()), SIGTERM);
+    QVERIFY2(fixture.program().waitForExit(10000), "the program kept ringing after SIGTERM");
+    QVERIFY2(ending.elapsed() < 5000, qPrintable(u"ending took %1 ms"_s.arg(ending.elapsed())));
+    // Saved before anything more rang: every alarm is still in the file.
+    QCOMPARE(fixture.world().readScheduleFile().count("\"9:00\""), 2000);
+}
+
+QTEST_GUILESS_MAIN(TestFileFaults)
+#include "tst_file_faults.moc"
