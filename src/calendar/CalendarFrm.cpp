@@ -23,13 +23,6 @@ namespace {
 constexpr int WindowWidthUnits = 1665;
 constexpr int WindowHeightUnits = 1770;
 
-bool isNumber(const QString &caption)
-{
-    bool ok = false;
-    caption.trimmed().toInt(&ok);
-    return ok;
-}
-
 int toSetting16(int units)
 {
     return std::clamp(units, -32768, 32767);
@@ -59,15 +52,10 @@ CalendarFrm::CalendarFrm(AppState &state, DesktopWindowing &desktop, const Progr
     // Every move over the background counts (it sends the window to the
     // bottom again), with a button down or not.
     m_picture->setMouseTracking(true);
-    m_picture->installEventFilter(this);
 
     m_grid = std::make_unique<MonthGrid>(m_picture, m_state.settings, m_desktop,
                                          [this](int percent) { reportProgress(percent); });
     m_painter = std::make_unique<CalendarPainter>(*m_picture, *m_grid, m_state.settings);
-    for (int n = 0; n < MonthGrid::CellCount; ++n) {
-        m_grid->cell(n).text()->installEventFilter(this);
-        m_grid->cell(n).shadow()->installEventFilter(this);
-    }
 
     m_picture->clearTo(SystemColors::toQColor(m_state.settings.CalendarBackColor));
     placeBySettings();
@@ -246,86 +234,9 @@ void CalendarFrm::refreshNow()
 
 // ---- dragging and window order ---------------------------------------------
 
-bool CalendarFrm::eventFilter(QObject *watched, QEvent *event)
+void CalendarFrm::pressForDrag(const QPoint &globalPos, const QPoint &windowCorner)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        return handleMouse(watched, static_cast<QMouseEvent *>(event));
-    default:
-        return QWidget::eventFilter(watched, event);
-    }
-}
-
-bool CalendarFrm::handleMouse(QObject *watched, QMouseEvent *event)
-{
-    const bool background = watched == m_picture;
-    int n = -1;
-    bool isShadow = false;
-    if (!background) {
-        const QVariant index = watched->property("index");
-        n = index.isValid() ? index.toInt() : -1;
-        if (n < 0 || n >= MonthGrid::CellCount)
-            return false;
-        isShadow = watched == m_grid->cell(n).shadow();
-        if (!isShadow && watched != m_grid->cell(n).text())
-            return false;
-    }
-    // The press, moves and release of a label stay with it: passed on, they
-    // would reach the background and drag from a day number.
-    event->accept();
-    if (!isEnabled())
-        return true;
-
-    const QPoint global = event->globalPosition().toPoint();
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (event->button() == Qt::LeftButton) {
-            // The window's place as the X server saw it at the press: right
-            // after a desktop copy the window was mapped again, and Qt's
-            // idea of its position can lag behind the window manager's.
-            const auto *widget = static_cast<QWidget *>(watched);
-            m_dragger.press(global, global - widget->mapTo(this, event->position().toPoint()));
-            m_pressedBackground = background;
-        }
-        if (!background && !isShadow)
-            Q_EMIT cellPressed(n, event->button());
-        return true;
-    case QEvent::MouseButtonRelease: {
-        const bool dragged = event->button() == Qt::LeftButton && m_dragger.isDragging();
-        if (event->button() == Qt::LeftButton)
-            endDrag();
-        if (background) {
-            Q_EMIT backgroundReleased(event->button());
-            if (event->button() == Qt::LeftButton && m_pressedBackground && !dragged)
-                Q_EMIT backgroundClicked();
-        } else if (isShadow) {
-            Q_EMIT shadowReleased(n, event->button());
-        } else {
-            Q_EMIT cellReleased(n, event->button());
-        }
-        return true;
-    }
-    case QEvent::MouseMove:
-        break;
-    default:
-        return true;
-    }
-
-    if (background) {
-        DragCalendarWindow(event->buttons(), global);
-        letEventsRun();
-        return true;
-    }
-    if (event->buttons() != Qt::LeftButton)
-        return true;
-    // The title and the day numbers take a press for themselves; the header
-    // and empty cells move the window like the background.
-    if (isShadow || (n != MonthGrid::TitleCell && !isNumber(m_grid->cell(n).caption())))
-        DragCalendarWindow(event->buttons(), global);
-    return true;
+    m_dragger.press(globalPos, windowCorner);
 }
 
 void CalendarFrm::DragCalendarWindow(Qt::MouseButtons buttons, const QPoint &globalPos)
@@ -350,15 +261,16 @@ void CalendarFrm::DragCalendarWindow(Qt::MouseButtons buttons, const QPoint &glo
         letEventsRun();
 }
 
-void CalendarFrm::endDrag()
+bool CalendarFrm::endDrag()
 {
     if (!m_dragger.finish())
-        return;
+        return false;
     m_dragHold.reset();
     RefreshDesktopSnapshot();
     m_state.settings.Left = toSetting16(Units::toUnits(x()));
     m_state.settings.Top = toSetting16(Units::toUnits(y()));
     UpdateCalendarZOrder();
+    return true;
 }
 
 void CalendarFrm::UpdateCalendarZOrder()

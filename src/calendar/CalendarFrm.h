@@ -70,10 +70,19 @@ public:
     // With Transparency: takes a fresh copy of the desktop under the window,
     // then draws today's mark and the frame again. Without: nothing.
     void RefreshDesktopSnapshot();
+    // Dragging, driven by CalendarMouse. A left press at globalPos with the
+    // window's corner at windowCorner may begin a drag.
+    void pressForDrag(const QPoint &globalPos, const QPoint &windowCorner);
     // A mouse move over the background, the header or an empty cell: with
     // the left button down the window follows the pointer; the rest of the
     // drag (new desktop copy, Left and Top, window order) runs at the release.
     void DragCalendarWindow(Qt::MouseButtons buttons, const QPoint &globalPos);
+    bool isDragging() const { return m_dragger.isDragging(); }
+    // The left release: ends a drag that ran since the press (new desktop
+    // copy, Left and Top, window order) and tells whether one ran.
+    bool endDrag();
+    // Lets pending window events run once.
+    void letEventsRun();
     void UpdateCalendarZOrder() override;
     void disableCalendar() override;
     QWidget *calendarWindow() override { return this; }
@@ -98,32 +107,18 @@ Q_SIGNALS:
     // a log-off): everything must be saved now.
     void queryUnload();
 
-    // The mouse on the grid, for the presses and menus of the cells. Each
-    // comes after the window has done its own part (a drag ends before the
-    // release is reported). No move is reported: moves belong to dragging.
-    void cellPressed(int cell, Qt::MouseButton button);  // a text label LB_B
-    void cellReleased(int cell, Qt::MouseButton button); // a text label LB_B
-    void shadowReleased(int cell, Qt::MouseButton button);
-    void backgroundReleased(Qt::MouseButton button);
-    // A left press and release on the background that moved nothing.
-    void backgroundClicked();
-
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void letEventsRun();
     void drawMonthNow(const QString &monthText);
     void drawBackground();
     void placeEntries(int year, int month);
     void refreshNow();
-    void endDrag();
     void setKeptBelow(bool below);
     void applyWindowHints();
     void reportProgress(int percent);
-    bool handleMouse(QObject *watched, QMouseEvent *event);
 
     AppState &m_state;
     DesktopWindowing &m_desktop;
@@ -142,6 +137,5 @@ private:
     QElapsedTimer m_sinceEvents;
 
     WindowDragger m_dragger;
-    bool m_pressedBackground = false;
     std::optional<StoredImagePanel::HoldScope> m_dragHold;
 };

@@ -69,11 +69,11 @@ CalendarMouse::CalendarMouse(AppState &state, CalendarFrm &calendar, CalendarCom
         picture->setVisible(state.settings.MonthIcon);
     }
 
-    connect(&calendar, &CalendarFrm::cellPressed, this, &CalendarMouse::cellPressed);
-    connect(&calendar, &CalendarFrm::cellReleased, this, &CalendarMouse::cellReleased);
-    connect(&calendar, &CalendarFrm::shadowReleased, this, &CalendarMouse::shadowReleased);
-    connect(&calendar, &CalendarFrm::backgroundReleased, this, &CalendarMouse::backgroundReleased);
-    connect(&calendar, &CalendarFrm::backgroundClicked, this, &CalendarMouse::backgroundClicked);
+    calendar.picture()->installEventFilter(this);
+    for (int n = 0; n < MonthGrid::CellCount; ++n) {
+        calendar.grid().cell(n).text()->installEventFilter(this);
+        calendar.grid().cell(n).shadow()->installEventFilter(this);
+    }
 }
 
 void CalendarMouse::holdPanel()
@@ -190,11 +190,89 @@ void CalendarMouse::placePicture(int which, bool pressed)
                             Units::toPixels(PictureTopUnits + offset));
 }
 
+bool CalendarMouse::routeGridMouse(QObject *watched, QMouseEvent *event)
+{
+    const bool background = watched == m_calendar.picture();
+    int n = -1;
+    bool isShadow = false;
+    if (!background) {
+        const QVariant index = watched->property("index");
+        n = index.isValid() ? index.toInt() : -1;
+        if (n < 0 || n >= MonthGrid::CellCount)
+            return false;
+        GridCell &cell = m_calendar.grid().cell(n);
+        isShadow = watched == cell.shadow();
+        if (!isShadow && watched != cell.text())
+            return false;
+    }
+    // The press, moves and release of a label stay with it: passed on, they
+    // would reach the background and drag from a day number.
+    event->accept();
+    if (!m_calendar.isEnabled())
+        return true;
+
+    const QPoint global = event->globalPosition().toPoint();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (event->button() == Qt::LeftButton) {
+            // The window's place as the X server saw it at the press: right
+            // after a desktop copy the window was mapped again, and Qt's
+            // idea of its position can lag behind the window manager's.
+            const auto *widget = static_cast<QWidget *>(watched);
+            m_calendar.pressForDrag(global, global - widget->mapTo(&m_calendar, event->position().toPoint()));
+            m_pressedBackground = background;
+        }
+        if (!background && !isShadow)
+            cellPressed(n, event->button());
+        return true;
+    case QEvent::MouseButtonRelease: {
+        // The drag ends before the release is handled.
+        const bool dragged = event->button() == Qt::LeftButton && m_calendar.endDrag();
+        if (background) {
+            backgroundReleased(event->button());
+            if (event->button() == Qt::LeftButton && m_pressedBackground && !dragged)
+                backgroundClicked();
+        } else if (isShadow) {
+            shadowReleased(n, event->button());
+        } else {
+            cellReleased(n, event->button());
+        }
+        return true;
+    }
+    case QEvent::MouseMove:
+        break;
+    default:
+        return true;
+    }
+
+    if (background) {
+        m_calendar.DragCalendarWindow(event->buttons(), global);
+        m_calendar.letEventsRun();
+        return true;
+    }
+    if (event->buttons() != Qt::LeftButton)
+        return true;
+    // The title and the day numbers take a press for themselves; the header
+    // and empty cells move the window like the background.
+    if (isShadow || (n != MonthGrid::TitleCell && !isDayNumber(m_calendar.cellCaption(n))))
+        m_calendar.DragCalendarWindow(event->buttons(), global);
+    return true;
+}
+
 bool CalendarMouse::eventFilter(QObject *watched, QEvent *event)
 {
     const int which = watched == m_pictures[0] ? 0 : watched == m_pictures[1] ? 1 : -1;
-    if (which < 0)
-        return false;
+    if (which < 0) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return routeGridMouse(watched, static_cast<QMouseEvent *>(event));
+        default:
+            return false;
+        }
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         holdPanel();

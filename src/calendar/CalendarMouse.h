@@ -11,10 +11,13 @@ class CalendarCommands;
 class CalendarFrm;
 class DesktopWindowing;
 class QLabel;
+class QMouseEvent;
 
-// The calendar's mouse apart from dragging: the pressed look of a day or of
-// the title, the left press that opens the editor or the month list, the
-// right press that opens the popup menu, and the two paging pictures.
+// The calendar's mouse: every press, move and release on its panel and its
+// cells comes here. Moves over the background, the header and empty cells
+// drag the window (through the calendar); a day or the title takes the
+// pressed look, a left press opens the editor or the month list, a right
+// press the popup menu; and the two paging pictures page.
 class CalendarMouse : public QObject
 {
     Q_OBJECT
@@ -32,6 +35,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool routeGridMouse(QObject *watched, QMouseEvent *event);
     void cellPressed(int cell, Qt::MouseButton button);
     void cellReleased(int cell, Qt::MouseButton button);
     void shadowReleased(int cell, Qt::MouseButton button);
@@ -50,6 +54,7 @@ private:
     DesktopWindowing &m_desktop;
     QLabel *m_pictures[2];
     bool m_picturePressed[2] = {false, false};
+    bool m_pressedBackground = false;
     // A press holds the panel until its release, however many presses come.
     std::optional<StoredImagePanel::HoldScope> m_pressHold;
 };

@@ -4,12 +4,18 @@
 #include "CalendarTestSupport.h"
 
 #include "app/AppState.h"
+#include "app/WindowOpeners.h"
+#include "calendar/CalendarCommands.h"
+#include "calendar/CalendarMenuFrm.h"
+#include "calendar/CalendarMouse.h"
 #include "platform/Units.h"
 #include "schedule/DateRules.h"
 #include "settings/Settings.h"
+#include "support/ScriptedMessageBox.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -52,15 +58,24 @@ private Q_SLOTS:
     void dragging();
     void plainMoveOverBackgroundUpdatesWindowOrder();
     void windowOrderGoesThroughTheDesktop();
-    void mouseOnTheGridIsReported_data();
-    void mouseOnTheGridIsReported();
+    void mouseOnTheGridIsRouted_data();
+    void mouseOnTheGridIsRouted();
 
 private:
     CalendarFrm &calendar();
+    // The mouse of the program around the calendar, its openers and menu
+    // recorded in m_opened.
+    void attachMouse();
 
     std::unique_ptr<AppState> m_state;
     FakeDesktop m_desktop;
     std::unique_ptr<CalendarFrm> m_calendar;
+    std::unique_ptr<CalendarMenuFrm> m_menu;
+    ScriptedMessageBox m_messages;
+    WindowOpeners m_openers;
+    std::unique_ptr<CalendarCommands> m_commands;
+    std::unique_ptr<CalendarMouse> m_mouse;
+    QStringList m_opened;
 };
 
 void TestCalendarWindow::init()
@@ -75,6 +90,10 @@ void TestCalendarWindow::init()
 
 void TestCalendarWindow::cleanup()
 {
+    m_mouse.reset();
+    m_commands.reset();
+    m_menu.reset();
+    m_opened.clear();
     m_calendar.reset();
     m_state.reset();
 }
@@ -86,6 +105,25 @@ CalendarFrm &TestCalendarWindow::calendar()
         m_calendar->setToday(QDate(2024, 5, 20));
     }
     return *m_calendar;
+}
+
+void TestCalendarWindow::attachMouse()
+{
+    CalendarFrm &c = calendar();
+    m_menu = std::make_unique<CalendarMenuFrm>();
+    m_openers = WindowOpeners{};
+    m_openers.openScheduleEditor = [this](int y, int m, int d) {
+        m_opened << u"editor %1/%2/%3"_s.arg(y).arg(m).arg(d);
+    };
+    m_openers.openMonthList = [this] { m_opened << u"list"_s; };
+    m_desktop.pointer = QPoint(5, 5);
+    m_commands =
+        std::make_unique<CalendarCommands>(*m_state, *m_menu, c, c, m_messages, m_openers, m_desktop);
+    m_mouse = std::make_unique<CalendarMouse>(*m_state, c, *m_commands, m_desktop);
+    connect(m_menu->menu(), &QMenu::aboutToShow, this, [this] {
+        m_opened << u"menu"_s;
+        QMetaObject::invokeMethod(m_menu->menu(), &QMenu::hide, Qt::QueuedConnection);
+    });
 }
 
 void TestCalendarWindow::windowShape()
@@ -355,6 +393,7 @@ void TestCalendarWindow::dragging()
     QFETCH(bool, moves);
 
     CalendarFrm &c = calendar();
+    attachMouse();
     c.DrawCalendarMonth(u"2024/5/01"_s);
     c.show();
     QVERIFY(QTest::qWaitForWindowExposed(&c));
@@ -380,6 +419,7 @@ void TestCalendarWindow::dragging()
 void TestCalendarWindow::plainMoveOverBackgroundUpdatesWindowOrder()
 {
     CalendarFrm &c = calendar();
+    attachMouse();
     c.show();
     QVERIFY(QTest::qWaitForWindowExposed(&c));
     const QPoint over = c.picture()->mapToGlobal(QPoint(50, 10));
@@ -418,46 +458,45 @@ void TestCalendarWindow::windowOrderGoesThroughTheDesktop()
     QVERIFY(m_desktop.hints.isEmpty());
 }
 
-void TestCalendarWindow::mouseOnTheGridIsReported_data()
+void TestCalendarWindow::mouseOnTheGridIsRouted_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<int>("button");
     QTest::addColumn<QPoint>("moveBy");
-    QTest::addColumn<QStringList>("reported");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<bool>("moved");
 
+    // May 2024: cell 30 is the 20th.
     const int left = Qt::LeftButton;
     const int right = Qt::RightButton;
-    QTest::newRow("click on a day") << u"LB_B_30"_s << left << QPoint()
-                                    << QStringList{u"press 30 1"_s, u"release 30 1"_s};
+    QTest::newRow("click on a day") << u"LB_B_30"_s << left << QPoint() << QStringList{u"editor 2024/5/20"_s}
+                                    << false;
+    QTest::newRow("click on the title") << u"LB_B_0"_s << left << QPoint() << QStringList{u"list"_s} << false;
+    QTest::newRow("right click on a day")
+        << u"LB_B_30"_s << right << QPoint() << QStringList{u"menu"_s} << false;
     QTest::newRow("right click on a shadow")
-        << u"LB_A_30"_s << right << QPoint() << QStringList{u"shadow 30 2"_s};
-    QTest::newRow("click on the background")
-        << u"Picture1"_s << left << QPoint() << QStringList{u"background 1"_s, u"click"_s};
-    QTest::newRow("drag from the background: no click")
-        << u"Picture1"_s << left << QPoint(20, 5) << QStringList{u"background 1"_s};
+        << u"LB_A_30"_s << right << QPoint() << QStringList{u"menu"_s} << false;
+    QTest::newRow("right click on the background")
+        << u"Picture1"_s << right << QPoint() << QStringList{u"menu"_s} << false;
+    QTest::newRow("click on the background") << u"Picture1"_s << left << QPoint() << QStringList{} << false;
+    QTest::newRow("drag from the background")
+        << u"Picture1"_s << left << QPoint(20, 5) << QStringList{} << true;
 }
 
-void TestCalendarWindow::mouseOnTheGridIsReported()
+void TestCalendarWindow::mouseOnTheGridIsRouted()
 {
     QFETCH(QString, source);
     QFETCH(int, button);
     QFETCH(QPoint, moveBy);
-    QFETCH(QStringList, reported);
+    QFETCH(QStringList, opened);
+    QFETCH(bool, moved);
 
     CalendarFrm &c = calendar();
+    attachMouse();
     c.DrawCalendarMonth(u"2024/5/01"_s);
     c.show();
     QVERIFY(QTest::qWaitForWindowExposed(&c));
-    QStringList seen;
-    connect(&c, &CalendarFrm::cellPressed, this,
-            [&](int n, Qt::MouseButton b) { seen << u"press %1 %2"_s.arg(n).arg(int(b)); });
-    connect(&c, &CalendarFrm::cellReleased, this,
-            [&](int n, Qt::MouseButton b) { seen << u"release %1 %2"_s.arg(n).arg(int(b)); });
-    connect(&c, &CalendarFrm::shadowReleased, this,
-            [&](int n, Qt::MouseButton b) { seen << u"shadow %1 %2"_s.arg(n).arg(int(b)); });
-    connect(&c, &CalendarFrm::backgroundReleased, this,
-            [&](Qt::MouseButton b) { seen << u"background %1"_s.arg(int(b)); });
-    connect(&c, &CalendarFrm::backgroundClicked, this, [&] { seen << u"click"_s; });
+    const QPoint start = c.pos();
 
     QWidget *pressed = source == u"Picture1"_s ? c.picture() : c.findChild<QWidget *>(source);
     QVERIFY(pressed);
@@ -467,7 +506,8 @@ void TestCalendarWindow::mouseOnTheGridIsReported()
     if (!moveBy.isNull())
         sendMouse(pressed, QEvent::MouseMove, from + moveBy, Qt::NoButton, b);
     sendMouse(pressed, QEvent::MouseButtonRelease, from + moveBy, b, Qt::NoButton);
-    QCOMPARE(seen, reported);
+    QCOMPARE(m_opened, opened);
+    QCOMPARE(c.pos(), moved ? start + moveBy : start);
 }
 
 QTEST_MAIN(TestCalendarWindow)
