@@ -30,7 +30,9 @@ struct AppState
     std::array<QString, 5> TabTexts;
     std::array<int, 5> TabColors{};
 
-    int ListSelectedRow = 0;
+    int ListSelectedRow = 0;       // the month list's highlighted day, 0 = none
+    qint32 ListSavedBackColor = 0; // its colours before the highlight, as
+    qint32 ListSavedForeColor = 0; // red + 256 * green + 65536 * blue
 
     void SetDaysInMonth(const QString &dateText) { DaysInMonth = DateRules::daysInMonth(dateText); }
 

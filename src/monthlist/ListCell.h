@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+
+// One bordered cell of the month list: a row cell (DateLB, DayLB,
+// ScheduleLB, AlarmLB) or a column header. It stays a QLabel holding its
+// caption as plain text, so that screen readers read it; lines of the
+// caption (separated by CR LF) are drawn one per equal share of the
+// cell's height, as the rows give each line its own fixed height, rather
+// than at the font's line spacing, which for the Japanese fonts here is
+// taller than a row's line.
+class ListCell : public QLabel
+{
+    Q_OBJECT
+
+public:
+    // objectName is name_index, e.g. "DateLB_5"; index < 0 gives the bare
+    // name (the column headers).
+    ListCell(const QString &name, int index, Qt::Alignment alignment, QWidget *parent);
+
+    int index() const { return m_index; }
+
+    // The caption; a change repaints only when the text differs.
+    void setCaption(const QString &caption);
+    // Number of lines of the caption: 1 + the carriage returns in it.
+    int lineCount() const;
+
+    void setBackground(const QColor &color);
+    QColor background() const;
+    void setForeground(const QColor &color);
+    QColor foreground() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_index;
+    Qt::Alignment m_alignment;
+};

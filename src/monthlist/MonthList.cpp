@@ -1,0 +1,83 @@
+#include "monthlist/MonthList.h"
+
+#include "app/AppState.h"
+#include "monthlist/ListCommands.h"
+#include "monthlist/ListFrm.h"
+#include "platform/DesktopWindowing.h"
+#include "schedule/Rounding.h"
+
+#include <QScrollBar>
+
+MonthList::MonthList(AppState &state, CalendarControl &calendar, MessageBox &messages,
+                     const DesktopWindowing &desktop, QObject *parent)
+    : QObject(parent), m_state(state), m_calendar(calendar), m_messages(messages), m_desktop(desktop)
+{}
+
+MonthList::~MonthList() = default;
+
+void MonthList::load(const QDate &today)
+{
+    m_form = std::make_unique<ListFrm>(m_state, m_calendar, today);
+    new ListCommands(*m_form, m_state, m_calendar, m_messages, m_openers, [this] {
+        m_form->hide();
+        Q_EMIT exitRequested();
+    });
+    connect(m_form.get(), &ListFrm::unloaded, this, &MonthList::unload);
+
+    const QRect area = m_desktop.availableGeometry();
+    if (area.isValid()) {
+        QRect place(QPoint(), m_form->size());
+        place.moveCenter(area.center());
+        m_form->move(place.topLeft());
+    }
+}
+
+void MonthList::open(const QString &calendarTitle, const QDate &today)
+{
+    m_state.ListMonth = m_state.DisplayedMonth;
+    m_state.SetDaysInMonth(m_state.ListMonth);
+    if (!m_form) {
+        load(today);
+    } else {
+        // Reached again from the tray while open: the same window, filled
+        // for the calendar's month, the highlighted day kept when it has it.
+        m_form->setToday(today);
+        m_form->refill();
+        m_form->reselectRow();
+    }
+    m_form->setCaption(calendarTitle);
+    if (m_form->captionYear() == today.year() && m_form->captionMonth() == today.month()) {
+        m_form->SelectListRow(today.day());
+        const double perDay = double(m_form->scrollBar()->maximum()) / std::max(1, m_state.DaysInMonth);
+        m_form->scrollBar()->setValue(int(Rounding::halfToEven(today.day() * perDay)));
+    }
+    if (m_form->isVisible())
+        m_form->raise(); // opened again: brought forward
+    m_form->show();
+    m_form->activateWindow();
+}
+
+void MonthList::unload()
+{
+    // Called from the window's own close event: it goes once that has returned.
+    if (m_form)
+        m_form.release()->deleteLater();
+}
+
+void MonthList::FillMonthList()
+{
+    if (m_form)
+        m_form->FillMonthList();
+}
+
+void MonthList::SelectListRow(int row)
+{
+    if (m_form)
+        m_form->SelectListRow(row);
+}
+
+void MonthList::showListMonth(const QString &monthText)
+{
+    if (m_form)
+        m_form->showListMonth(monthText);
+}
