@@ -1,0 +1,354 @@
+// The month list's window: its controls and their places, resizing and
+// scrolling, today's row at the opening, and how it looks.
+#include "ListFixture.h"
+
+#include "monthlist/ClippingPanel.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+using namespace Qt::StringLiterals;
+using namespace TestEntries;
+
+namespace {
+
+QRect units(const QWidget *widget)
+{
+    return ListUnits::unitsOf(widget);
+}
+
+} // namespace
+
+class TestListWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void windowSizePlaceAndIcon();
+    void headersAndColumns();
+    void rowsMadeOnceFromTheTemplate();
+    void panelsScrollBarAndStatusBar();
+    void resizeWideNarrowAndDownToNothing();
+    void realResizeFollowsTheWindow();
+    void scrollingMovesTheRows();
+    void scrollValueKeptOrClampedByAFill();
+    void todaysRowHighlightedAndScrolledTo_data();
+    void todaysRowHighlightedAndScrolledTo();
+    void looksRightAtItsOwnSize();
+};
+
+void TestListWindow::windowSizePlaceAndIcon()
+{
+    ListFixture f;
+    ListFrm *form = f.open(2024, 5);
+    QCOMPARE(form->objectName(), u"ListFrm"_s);
+    QCOMPARE(form->size(), QSize(370, 356)); // 5550 x 5340 units
+    // Centred in the usable area of the screen (1024 x 768 here).
+    QCOMPARE(form->pos(), QPoint((1024 - 370) / 2, (768 - 356) / 2));
+    QVERIFY(!form->windowIcon().isNull());
+    QVERIFY(form->isVisible());
+    QVERIFY(!form->isModal());
+    QCOMPARE(form->windowTitle(), u"2024年 5月"_s);
+}
+
+void TestListWindow::headersAndColumns()
+{
+    ListFixture f;
+    ListFrm *form = f.open(2024, 5);
+    form->arrange(5550, 5000);
+    // ListPic is 5550 - 410 = 5140 wide: the schedule columns follow it.
+    struct Expected
+    {
+        const char *name;
+        QString caption;
+        QRect place;
+        double points;
+    };
+    const Expected headers[] = {
+        {"DateLBt", u"日"_s, QRect(20, 360, 255, 225), 9},
+        {"DayLBt", u"曜"_s, QRect(260, 360, 255, 225), 9},
+        {"ScheduleLBt", u"予    定"_s, QRect(500, 360, 5140 - 1210, 225), 9},
+        {"AlarmLBt", u"アラーム"_s, QRect(5140 - 735 - 40, 360, 735, 225), 8.25},
+    };
+    for (int c = 0; c < 4; ++c) {
+        const ListCell *header = form->header(c);
+        QCOMPARE(header->objectName(), QLatin1String(headers[c].name));
+        QCOMPARE(header->text(), headers[c].caption);
+        QCOMPARE(units(header), headers[c].place);
+        QCOMPARE(header->font().families().first(), u"ＭＳ ゴシック"_s);
+        QCOMPARE(header->font().pointSizeF(), headers[c].points);
+        QCOMPARE(header->frameShape(), QFrame::Box);
+        QVERIFY(header->alignment() & Qt::AlignHCenter);
+        QVERIFY(header->isVisibleTo(form));
+    }
+
+    const ListRow &row = f.row(1);
+    QCOMPARE(units(row.date()), QRect(0, -17, 255, 220));
+    QCOMPARE(units(row.day()), QRect(240, -17, 255, 220));
+    QCOMPARE(units(row.schedule()), QRect(480, -17, 5140 - 1240, 220));
+    QCOMPARE(units(row.alarm()), QRect(5140 - 735 - 40, -17, 735, 220));
+    QVERIFY(row.date()->alignment() & Qt::AlignHCenter);
+    QVERIFY(row.day()->alignment() & Qt::AlignHCenter);
+    QVERIFY(row.schedule()->alignment() & Qt::AlignLeft);
+    QVERIFY(row.alarm()->alignment() & Qt::AlignHCenter);
+    for (ListCell *cell : row.cells()) {
+        QCOMPARE(cell->font().families().first(), u"ＭＳ ゴシック"_s);
+        QCOMPARE(cell->font().pointSizeF(), 9.0);
+        QCOMPARE(cell->frameShape(), QFrame::Box);
+    }
+}
+
+void TestListWindow::rowsMadeOnceFromTheTemplate()
+{
+    ListFixture f;
+    ListFrm *form = f.open(2024, 5);
+    // Row 0 is the template, above the visible area and never shown.
+    const ListRow &templateRow = f.row(0);
+    QCOMPARE(templateRow.date()->text(), u"日"_s);
+    QCOMPARE(templateRow.day()->text(), u"曜"_s);
+    QCOMPARE(templateRow.schedule()->text(), u"予    定"_s);
+    QCOMPARE(templateRow.alarm()->text(), u"ｱﾗｰﾑ"_s);
+    QCOMPARE(templateRow.top(), -220);
+    for (ListCell *cell : templateRow.cells())
+        QVERIFY(!cell->isVisibleTo(form));
+    QCOMPARE(templateRow.date()->objectName(), u"DateLB_0"_s);
+
+    // 32 cells of each array, no more, each with its index.
+    for (const char *name : {"DateLB", "DayLB", "ScheduleLB", "AlarmLB"}) {
+        int count = 0;
+        for (const ListCell *cell : form->findChildren<ListCell *>()) {
+            if (cell->objectName().startsWith(QLatin1String(name) + u'_')) {
+                ++count;
+                QCOMPARE(cell->objectName(), QLatin1String(name) + u'_' + QString::number(cell->index()));
+            }
+        }
+        QCOMPARE(count, 32);
+    }
+    // Fills change the rows, never make new ones.
+    const ListCell *first = f.row(17).schedule();
+    form->showListMonth(u"2024/6/01"_s);
+    form->showListMonth(u"2023/2/01"_s);
+    QCOMPARE(f.row(17).schedule(), first);
+    QCOMPARE(form->findChildren<ListCell *>().size(), 32 * 4 + 4);
+}
+
+void TestListWindow::panelsScrollBarAndStatusBar()
+{
+    ListFixture f;
+    ListFrm *form = f.open(2024, 5, QDate(2031, 3, 9));
+    form->arrange(5550, 5000);
+    QCOMPARE(units(form->toolbar()), QRect(0, 0, 5550, 360));
+    QCOMPARE(form->toolbar()->objectName(), u"Toolbar1"_s);
+    QCOMPARE(units(form->backPic()), QRect(0, 600, 5140, 5000 - 890));
+    QCOMPARE(form->backPic()->objectName(), u"BackPic"_s);
+    QVERIFY(form->backPic()->frameShape() != QFrame::NoFrame);
+    // ListPic lies inside the border and is cut at it.
+    QCOMPARE(form->listPic()->parentWidget(), form->backPic()->viewport());
+    QCOMPARE(form->backPic()->viewport()->geometry(), form->backPic()->contentsRect());
+    QCOMPARE(form->listPic()->objectName(), u"ListPic"_s);
+    QCOMPARE(units(form->listPic()).width(), 5140);
+    QCOMPARE(form->listPic()->palette().color(form->listPic()->backgroundRole()),
+             form->palette().color(QPalette::Window));
+    QVERIFY(form->listPic()->autoFillBackground());
+
+    const QScrollBar *scroll = form->scrollBar();
+    QCOMPARE(scroll->objectName(), u"VScroll1"_s);
+    QCOMPARE(units(scroll), QRect(5550 - 400, 600, 255, 5000 - 890));
+    QCOMPARE(scroll->orientation(), Qt::Vertical);
+    QCOMPARE(scroll->minimum(), 0);
+    QCOMPARE(scroll->singleStep(), 1);
+    QCOMPARE(scroll->pageStep(), 5);
+
+    QCOMPARE(units(form->statusBar()), QRect(0, 5000 - 255, 5550, 255));
+    QCOMPARE(form->statusBar()->objectName(), u"StatusBar1"_s);
+    QCOMPARE(form->todayPanel()->text(), u"31/03/09"_s);
+    QCOMPARE(form->todayPanel()->toolTip(), u"今日"_s);
+}
+
+void TestListWindow::resizeWideNarrowAndDownToNothing()
+{
+    ListFixture f;
+    ListFrm *form = f.open(2024, 5);
+
+    // Wide: the alarm column stays 40 from the right edge of the rows.
+    form->arrange(9000, 6000);
+    QCOMPARE(units(form->backPic()), QRect(0, 600, 8590, 5110));
+    QCOMPARE(units(form->listPic()).width(), 8590);
+    QCOMPARE(units(form->scrollBar()), QRect(8600, 600, 255, 5110));
+    QCOMPARE(units(form->header(2)).width(), 8590 - 1210);
+    QCOMPARE(units(form->header(3)).left(), 8590 - 775);
+    for (int d = 0; d <= 31; ++d) {
+        QCOMPARE(units(f.row(d).schedule()).width(), 8590 - 1240);
+        QCOMPARE(units(f.row(d).alarm()).left(), 8590 - 775);
+        QCOMPARE(units(f.row(d).alarm()).width(), 735);
+    }
+
+    // ListPic 2001 still moves the columns; 2000 and less freezes them.
+    form->arrange(2411, 6000);
+    QCOMPARE(units(f.row(9).schedule()).width(), 2001 - 1240);
+    QCOMPARE(units(f.row(9).alarm()).left(), 2001 - 775);
+    for (int width : {2410, 1000}) {
+        form->arrange(width, 6000);
+        QCOMPARE(units(form->listPic()).width(), width - 410);
+        QCOMPARE(units(form->header(2)).width(), 2001 - 1210);
+        QCOMPARE(units(form->header(3)).left(), 2001 - 775);
+        QCOMPARE(units(f.row(9).schedule()).width(), 2001 - 1240);
+        QCOMPARE(units(f.row(9).alarm()).left(), 2001 - 775);
+    }
+
+    // Lower than 890, and down to nothing: no size below zero, and the
+    // scroll bar then reaches over the whole list.
+    for (const QSize &size : {QSize(5550, 500), QSize(300, 200), QSize(0, 0)}) {
+        form->arrange(size.width(), size.height());
+        for (const QWidget *widget :
+             {static_cast<QWidget *>(form->backPic()), form->listPic(),
+              static_cast<QWidget *>(form->scrollBar()), static_cast<QWidget *>(form->statusBar()),
+              static_cast<QWidget *>(form->toolbar())}) {
+            QVERIFY2(units(widget).width() >= 0 && units(widget).height() >= 0,
+                     qPrintable(widget->objectName()));
+            QVERIFY(widget->width() >= 0 && widget->height() >= 0);
+        }
+        QVERIFY(units(form->statusBar()).top() >= 0);
+        QCOMPARE(units(form->backPic()).height(), 0);
+        QCOMPARE(form->scrollBar()->maximum(), 65); // 6496 / 100
+    }
+
+    // And back to a usable size.
+    form->arrange(5550, 3305);
+    QCOMPARE(units(form->backPic()), QRect(0, 600, 5140, 2415));
+    QCOMPARE(form->scrollBar()->maximum(), 41);
+    QCOMPARE(units(f.row(9).schedule()).width(), 5140 - 1240);
+}
+
+void TestListWindow::realResizeFollowsTheWindow()
+{
+    ListFixture f;
+    ListFrm *form = f.open(2024, 5);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->resize(600, 500);
+    QTRY_COMPARE(form->width(), 600);
+    const int menuHeight = form->menuBar()->height();
+    QVERIFY(menuHeight > 0);
+    QCOMPARE(form->client()->geometry(), QRect(0, menuHeight, 600, 500 - menuHeight));
+    const int clientUnits = (500 - menuHeight) * 15;
+    QCOMPARE(units(form->backPic()), QRect(0, 600, 9000 - 410, clientUnits - 890));
+    QCOMPARE(units(form->scrollBar()).left(), 9000 - 400);
+    QCOMPARE(units(form->statusBar()).top(), clientUnits - 255);
+    // The scroll bar and the status bar lie inside the window.
+    QVERIFY(form->client()->rect().contains(form->scrollBar()->geometry()));
+    QVERIFY(form->client()->rect().contains(form->statusBar()->geometry()));
+
+    form->resize(20, 10);
+    QCoreApplication::processEvents();
+    QVERIFY(form->backPic()->height() >= 0);
+    QVERIFY(form->scrollBar()->height() >= 0);
+}
+
+void TestListWindow::scrollingMovesTheRows()
+{
+    ListFixture f;
+    ListFrm *form = f.open(2024, 5);
+    form->arrange(5550, 3305);
+    QCOMPARE(units(form->listPic()).top(), 0);
+    form->scrollBar()->setValue(10);
+    QCOMPARE(units(form->listPic()).top(), -1000);
+    // A step of the bar (an arrow click) and a page.
+    form->scrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(units(form->listPic()).top(), -1100);
+    form->scrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(units(form->listPic()).top(), -1600);
+    // Dragging the thumb moves the rows at once.
+    QVERIFY(form->scrollBar()->hasTracking());
+    form->scrollBar()->setSliderPosition(41);
+    QCOMPARE(units(form->listPic()).top(), -4100);
+    QCOMPARE(form->listPic()->y(), qRound(-4100 / 15.0));
+}
+
+void TestListWindow::scrollValueKeptOrClampedByAFill()
+{
+    ListFixture f;
+    ListFrm *form = f.open(2024, 5);
+    form->arrange(5550, 3305);
+    form->scrollBar()->setValue(30);
+    form->refill();
+    QCOMPARE(form->scrollBar()->value(), 30);
+    QCOMPARE(units(form->listPic()).top(), -3000);
+
+    form->scrollBar()->setValue(41);
+    form->showListMonth(u"2023/2/01"_s); // 28 days: maximum 35
+    QCOMPARE(form->scrollBar()->maximum(), 35);
+    QCOMPARE(form->scrollBar()->value(), 35);
+    QCOMPARE(units(form->listPic()).top(), -3500);
+
+    // A long day raises the maximum again; the value stays.
+    for (int i = 0; i < 10; ++i)
+        f.add(oneOff(u"2023/2/14"_s, u"予定"_s + QString::number(i)));
+    form->refill();
+    QCOMPARE(form->scrollBar()->maximum(), 55); // (5887 + 9 x 220 - 2415) / 100 = 54.52
+    QCOMPARE(form->scrollBar()->value(), 35);
+}
+
+void TestListWindow::todaysRowHighlightedAndScrolledTo_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("highlighted");
+
+    QTest::newRow("today in the listed month") << QDate(2024, 5, 20) << 20;
+    QTest::newRow("last day of the listed month") << QDate(2024, 5, 31) << 31;
+    QTest::newRow("today in another month") << QDate(2024, 6, 20) << 0;
+    QTest::newRow("same month of another year") << QDate(2023, 5, 20) << 0;
+}
+
+void TestListWindow::todaysRowHighlightedAndScrolledTo()
+{
+    QFETCH(QDate, today);
+    QFETCH(int, highlighted);
+
+    ListFixture f;
+    ListFrm *form = f.open(2024, 5, today);
+    QCOMPARE(f.state.ListSelectedRow, highlighted);
+    for (int d = 1; d <= 31; ++d)
+        QCOMPARE(form->showsHighlight(d), d == highlighted);
+    const int maximum = form->scrollBar()->maximum();
+    QVERIFY(maximum > 0);
+    // The day's share of the range, rounded half to even.
+    const int expected = highlighted == 0 ? 0 : int(std::nearbyint(highlighted * (maximum / 31.0)));
+    QCOMPARE(form->scrollBar()->value(), expected);
+    if (highlighted == 31)
+        QCOMPARE(form->scrollBar()->value(), maximum);
+}
+
+void TestListWindow::looksRightAtItsOwnSize()
+{
+    ListFixture f;
+    f.add(oneOff(u"2024/5/3"_s, u"憲法記念日"_s, 12));
+    f.add(oneOff(u"2024/5/5"_s, u"こどもの日"_s, 12));
+    f.add(oneOff(u"2024/5/10"_s, u"会議 第二会議室"_s, 9, u"9:30"_s));
+    f.add(oneOff(u"2024/5/10"_s, u"歯医者"_s, 10, u"14:0"_s));
+    f.add(monthly(u"9999/1/25"_s, u"給料日"_s, 14));
+    ListFrm *form = f.open(2024, 5, QDate(2024, 5, 8));
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->scrollBar()->setValue(0);
+    QVERIFY(form->grab().save(QStringLiteral(SCREENSHOT_DIR "/monthlist.png")));
+    form->scrollBar()->setValue(form->scrollBar()->maximum());
+    QVERIFY(form->grab().save(QStringLiteral(SCREENSHOT_DIR "/monthlist-end.png")));
+    form->resize(260, 200);
+    QCoreApplication::processEvents();
+    QVERIFY(form->grab().save(QStringLiteral(SCREENSHOT_DIR "/monthlist-small.png")));
+
+    // Every caption fits its cell at the specified size: the widest digits,
+    // weekday and alarm texts, and the headers.
+    form->resize(370, 356);
+    QCoreApplication::processEvents();
+    for (const ListCell *cell : {f.row(28).date(), f.row(28).day(), f.row(10).alarm(), form->header(0),
+                                 form->header(1), form->header(2), form->header(3)}) {
+        const QFontMetrics metrics(cell->font());
+        QVERIFY2(metrics.horizontalAdvance(cell->text()) <= cell->contentsRect().width(),
+                 qPrintable(cell->objectName()));
+    }
+}
+
+QTEST_MAIN(TestListWindow)
+#include "tst_list_window.moc"
