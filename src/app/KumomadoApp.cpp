@@ -11,6 +11,7 @@
 #include "dialogs/AboutBox.h"
 #include "dialogs/JumpDialog.h"
 #include "editor/ScheduleEditor.h"
+#include "monthlist/MonthList.h"
 #include "platform/Clock.h"
 #include "platform/DesktopWindowing.h"
 #include "platform/MessageBox.h"
@@ -67,6 +68,7 @@ KumomadoApp::~KumomadoApp()
     m_about.reset();
     m_jump.reset();
     m_editor.reset();
+    m_monthList.reset();
     m_mouse.reset();
     m_commands.reset();
     delete m_calendar;
@@ -196,6 +198,22 @@ void KumomadoApp::ensureCalendar()
         m_links = std::make_unique<QtLinkOpener>();
         m_about = std::make_unique<AboutBox>(m_state, *m_calendar, *m_services.messages, *m_links);
         m_openers.showAbout = [this] { m_about->show(); };
+
+        m_monthList =
+            std::make_unique<MonthList>(m_state, *m_calendar, *m_services.messages, *m_services.desktop);
+        m_openers.openMonthList = [this] {
+            // The list opens the same windows as the popup menu does.
+            m_monthList->setOpeners(m_openers);
+            m_monthList->open(m_calendar->cellCaption(0), m_services.clock->today());
+        };
+        m_editor->setMonthList(m_monthList.get());
+        m_jump->setMonthList(m_monthList.get());
+        // The list's exit: the calendar goes from the screen, then the one
+        // save and the end, as from the popup menu.
+        connect(m_monthList.get(), &MonthList::exitRequested, this, [this] {
+            m_calendar->hide();
+            exitFromMenu();
+        });
 
         // Timer1 runs from the calendar's load, through the rest of the
         // start-up, to the end.

@@ -22,6 +22,7 @@ class ExitSignalWatcher;
 class JumpDialog;
 class LinkOpener;
 class MessageBox;
+class MonthList;
 class ScheduleEditor;
 class SingleInstanceLock;
 class StartingFrm;
@@ -55,6 +56,7 @@ public:
     ScheduleEditor *editor() const { return m_editor.get(); }
     JumpDialog *jumpDialog() const { return m_jump.get(); }
     AboutBox *aboutBox() const { return m_about.get(); }
+    MonthList *monthList() const { return m_monthList.get(); }
     bool hasSaved() const { return m_saved; }
     // The program has decided to end (an exit may come before the event
     // loop runs, when ending it has no loop to leave yet).
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<LinkOpener> m_links;
     std::unique_ptr<JumpDialog> m_jump;
     std::unique_ptr<AboutBox> m_about;
+    std::unique_ptr<MonthList> m_monthList;
     ExitSignalWatcher *m_signals = nullptr;
     bool m_started = false;     // start-up has finished loading
     bool m_exitPending = false; // an exit came during start-up

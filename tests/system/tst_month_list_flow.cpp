@@ -1,0 +1,133 @@
+// The month list with the real program: a click on the calendar's title
+// opens it for the shown month, a click on a row and Ctrl+N open the editor
+// for that day, the saved entry shows in the list, and the list's exit ends
+// the program with the entry in Cal.ini.
+#include "ScreenGrab.h"
+#include "support/SystemFixture.h"
+
+#include <QDate>
+#include <QImage>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void clickAt(const XSession &session, const QPoint &point)
+{
+    session.xdotool(
+        {u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s, u"1"_s});
+}
+
+// The highlight is the only strongly blue colour of the list; the Saturday
+// tint is pale and the blue texts are thin.
+bool isHighlight(QRgb pixel)
+{
+    return qBlue(pixel) > qRed(pixel) + 60 && qBlue(pixel) > 120 && qGreen(pixel) > 60;
+}
+
+struct Band
+{
+    int top = -1;
+    int bottom = -1;
+    bool found() const { return top >= 0; }
+    bool contains(int y) const { return found() && top <= y && y <= bottom; }
+};
+
+// The pixel rows of the highlighted row at column x of the image.
+Band highlightedBand(const QImage &image, int x)
+{
+    Band band;
+    for (int y = 0; y < image.height(); ++y) {
+        if (isHighlight(image.pixel(x, y))) {
+            if (!band.found())
+                band.top = y;
+            band.bottom = y;
+        }
+    }
+    return band;
+}
+
+int lightPixels(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.rect().contains(x, y) && qGray(image.pixel(x, y)) > 200)
+                ++count;
+    return count;
+}
+
+} // namespace
+
+class TestMonthListFlow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void titleClickRowNewEntryAndExit();
+};
+
+void TestMonthListFlow::titleClickRowNewEntryAndExit()
+{
+    SystemFixture fixture(
+        {.schedule = QByteArray(), .settings = u"[General]\nLeft=1500\nTop=750\nShowTitle=False\n"_s});
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    const XSession &session = fixture.session();
+    const qint64 pid = fixture.program().pid();
+    QTRY_COMPARE(session.geometry(fixture.calendar()).topLeft(), QPoint(100, 50));
+    const QRect place = session.geometry(fixture.calendar());
+
+    // The title lies along the top of the calendar, from 150 or 400 units in.
+    const QDate today = QDate::currentDate();
+    clickAt(session, place.topLeft() + QPoint(40, 8));
+    const QString caption = u"%1年 %2月"_s.arg(today.year()).arg(today.month());
+    const QString list = session.waitForWindowNamed(pid, caption, 10000);
+    QVERIFY2(!list.isEmpty(), qPrintable(u"no window captioned "_s + caption));
+
+    // Today's row is highlighted; the next row down (or up, on the last
+    // day) is pressed.
+    const QRect listPlace = session.geometry(list);
+    const int scheduleX = 60; // inside the schedule column
+    QImage shot;
+    QTRY_VERIFY2_WITH_TIMEOUT(highlightedBand(shot = grabScreen(session, listPlace), scheduleX).found(),
+                              "today's row is not highlighted", 10000);
+    shot.save(QStringLiteral(SCREENSHOT_DIR "/monthlist-x11.png"));
+    const Band todayRow = highlightedBand(shot, scheduleX);
+    const bool lastDay = today.day() == today.daysInMonth();
+    const int pitch = 14; // 203 units from one row to the next
+    const int clickY = (todayRow.top + todayRow.bottom) / 2 + (lastDay ? -pitch : pitch);
+    const int day = today.day() + (lastDay ? -1 : 1);
+    clickAt(session, listPlace.topLeft() + QPoint(scheduleX, clickY));
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        highlightedBand(shot = grabScreen(session, listPlace), scheduleX).contains(clickY),
+        "the pressed row is not highlighted", 5000);
+    const Band pressedRow = highlightedBand(shot, scheduleX);
+    const QRect rowText(scheduleX - 30, pressedRow.top + 2, 120, pressedRow.bottom - pressedRow.top - 3);
+    QCOMPARE(lightPixels(shot, rowText), 0);
+
+    session.xdotool({u"key"_s, u"ctrl+n"_s});
+    const QString editor = session.waitForWindowNamed(pid, u"予定編集"_s, 10000);
+    QVERIFY2(!editor.isEmpty(), "Ctrl+N opened no editor");
+    session.xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"kaigi"_s});
+    session.xdotool({u"key"_s, u"alt+s"_s});
+    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(editor); }, 5000),
+             "保存(&S) did not close the editor");
+
+    // The entry stands in the row, in the highlight's text colour.
+    QTRY_VERIFY2_WITH_TIMEOUT(lightPixels(shot = grabScreen(session, listPlace), rowText) > 5,
+                              "the saved entry does not show in the list", 5000);
+    shot.save(QStringLiteral(SCREENSHOT_DIR "/monthlist-x11-saved.png"));
+
+    // "Kumomadoの終了(&X)" of the list's file menu ends the program.
+    session.xdotool({u"windowactivate"_s, u"--sync"_s, list});
+    session.xdotool({u"key"_s, u"--delay"_s, u"200"_s, u"alt+f"_s, u"x"_s});
+    QVERIFY2(fixture.program().waitForExit(10000), "the list's exit did not end the program");
+    QCOMPARE(fixture.program().process().exitCode(), 0);
+    const QString key = u"%1/%2/%3"_s.arg(today.year()).arg(today.month()).arg(day);
+    QCOMPARE(QString::fromUtf8(fixture.world().readScheduleFile()),
+             u"\"%1\",\"kaigi\",0,\"\"\r\n"_s.arg(key));
+}
+
+QTEST_GUILESS_MAIN(TestMonthListFlow)
+#include "tst_month_list_flow.moc"
