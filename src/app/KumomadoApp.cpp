@@ -220,7 +220,10 @@ void KumomadoApp::ensureCalendar()
         m_alarms =
             std::make_unique<AlarmTimer>(m_state, *m_calendar, *m_services.messages, *m_services.clock);
         m_alarms->setPanelHold([this](bool held) { m_calendar->holdPanel(held); });
-        m_alarms->setTodayReceiver([this](const QDate &today) { m_calendar->setToday(today); });
+        m_alarms->setTodayReceiver([this](const QDate &today) {
+            m_calendar->setToday(today);
+            m_monthList->setToday(today);
+        });
         m_alarms->start();
     }
 }

@@ -57,6 +57,7 @@ public:
     JumpDialog *jumpDialog() const { return m_jump.get(); }
     AboutBox *aboutBox() const { return m_about.get(); }
     MonthList *monthList() const { return m_monthList.get(); }
+    AlarmTimer *alarmTimer() const { return m_alarms.get(); }
     bool hasSaved() const { return m_saved; }
     // The program has decided to end (an exit may come before the event
     // loop runs, when ending it has no loop to leave yet).

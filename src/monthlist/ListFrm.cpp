@@ -206,7 +206,9 @@ QMenu *ListFrm::menu(const QString &name) const
 
 void ListFrm::setToday(const QDate &today)
 {
-    m_todayPanel->setText(today.toString(u"yy/MM/dd"_s));
+    const QString text = today.toString(u"yy/MM/dd"_s);
+    if (m_todayPanel->text() != text)
+        m_todayPanel->setText(text);
 }
 
 void ListFrm::setCaption(const QString &caption)

@@ -57,6 +57,12 @@ void MonthList::open(const QString &calendarTitle, const QDate &today)
     m_form->activateWindow();
 }
 
+void MonthList::setToday(const QDate &today)
+{
+    if (m_form)
+        m_form->setToday(today);
+}
+
 void MonthList::unload()
 {
     // Called from the window's own close event: it goes once that has returned.

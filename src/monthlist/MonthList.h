@@ -38,6 +38,9 @@ public:
     // row highlighted and scrolled to. Shown, not modal.
     void open(const QString &calendarTitle, const QDate &today);
 
+    // A new day: the status bar of an open list shows it.
+    void setToday(const QDate &today);
+
     // The loaded window, or null while the list is closed.
     ListFrm *form() const { return m_form.get(); }
 
