@@ -1,3 +1,4 @@
+#include "app/ExitSignalWatcher.h"
 #include "app/KumomadoApp.h"
 #include "platform/Clock.h"
 #include "platform/DesktopWindowing.h"
@@ -8,6 +9,8 @@
 
 int main(int argc, char *argv[])
 {
+    ExitSignalWatcher::catchSignalsNow();
+
     // The calendar places its own borderless window, keeps it below others
     // and reads the screen under it: it needs X11, so under Wayland it asks
     // for XWayland.

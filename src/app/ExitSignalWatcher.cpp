@@ -20,13 +20,13 @@ void onSignal(int number)
 
 } // namespace
 
-ExitSignalWatcher::ExitSignalWatcher(QObject *parent) : QObject(parent)
+void ExitSignalWatcher::catchSignalsNow()
 {
+    if (g_pipe[0] >= 0)
+        return;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0)
         return;
     ::fcntl(g_pipe[0], F_SETFL, O_NONBLOCK);
-    m_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &ExitSignalWatcher::readSignal);
 
     struct sigaction action = {};
     action.sa_handler = onSignal;
@@ -34,6 +34,16 @@ ExitSignalWatcher::ExitSignalWatcher(QObject *parent) : QObject(parent)
     action.sa_flags = SA_RESTART;
     for (int number : WatchedSignals)
         ::sigaction(number, &action, nullptr);
+}
+
+ExitSignalWatcher::ExitSignalWatcher(QObject *parent) : QObject(parent)
+{
+    catchSignalsNow();
+    if (g_pipe[1] < 0)
+        return;
+    // A signal already waiting in the pipe makes it readable at once.
+    m_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &ExitSignalWatcher::readSignal);
 }
 
 ExitSignalWatcher::~ExitSignalWatcher()

@@ -12,6 +12,12 @@ class ExitSignalWatcher : public QObject
     Q_OBJECT
 
 public:
+    // Catches the three signals from now on; those that come before a
+    // watcher exists wait in the pipe for it. Called first thing in main, so
+    // that a signal during the toolkit's own start is not the end of the
+    // process without a save.
+    static void catchSignalsNow();
+
     explicit ExitSignalWatcher(QObject *parent = nullptr);
     ~ExitSignalWatcher() override;
 

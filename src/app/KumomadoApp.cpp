@@ -76,20 +76,23 @@ KumomadoApp::~KumomadoApp()
 
 bool KumomadoApp::Main()
 {
+    if (m_services.watchExitSignals) {
+        m_signals = new ExitSignalWatcher(this);
+        connect(m_signals, &ExitSignalWatcher::exitRequested, this, &KumomadoApp::exitFromOutside);
+    }
+
     // One copy at a time, decided before anything is read.
     m_lock = std::make_unique<SingleInstanceLock>(m_services.lockPath);
     if (!m_lock->tryLock()) {
+        // A signal while the user reads this ends the copy at once: it has
+        // nothing to save.
+        m_refused = true;
         m_services.messages->show(nullptr, MessageBox::Icon::Information, ProgramTitle,
                                   QStringLiteral("既に起動されています"));
         return false;
     }
     if (m_lock->outcome() == SingleInstanceLock::Outcome::Unavailable)
         printError(m_lock->problem());
-
-    if (m_services.watchExitSignals) {
-        m_signals = new ExitSignalWatcher(this);
-        connect(m_signals, &ExitSignalWatcher::exitRequested, this, &KumomadoApp::exitFromOutside);
-    }
     // The session manager's quit and any other quit of the application.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { SaveAll(false); });
 
@@ -271,6 +274,10 @@ void KumomadoApp::exitFromOutside()
 {
     if (m_ending)
         return;
+    if (m_refused) {
+        QCoreApplication::exit(0);
+        return;
+    }
     if (!m_started) {
         // Half-loaded: saving now would cut Cal.ini short. End once loaded.
         m_exitPending = true;

@@ -92,6 +92,7 @@ private:
     ExitSignalWatcher *m_signals = nullptr;
     bool m_started = false;     // start-up has finished loading
     bool m_exitPending = false; // an exit came during start-up
+    bool m_refused = false;     // another copy runs: this one only tells so
     bool m_saved = false;
     bool m_ending = false;
     ScheduleFile::SaveMode m_scheduleSaveMode = ScheduleFile::SaveMode::Replace;

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void notARegularFileIsKeptAside_data();
     void notARegularFileIsKeptAside();
     void endingRingsNoMoreAlarms();
+    void refusedCopyEndsOnSignal();
 };
 
 namespace {
@@ -72,12 +73,12 @@ void TestFileFaults::endDuringStartUpEnds()
     QProcess &process = fixture.program().process();
     QVERIFY2(process.waitForFinished(30000), "the program did not end after SIGTERM during its start");
     QCOMPARE(fixture.world().readScheduleFile(), schedule);
-    // A signal before the program has read anything ends it as the system
-    // ends any program; one after is held until loading ended, then carried
-    // out by the program itself, which saves.
+    // A signal before the program's first line ends it as the system ends
+    // any program (it has read nothing); from there on the signal is held
+    // until loading ended, then carried out by the program, which saves.
     if (process.exitStatus() == QProcess::CrashExit) {
         QCOMPARE(process.exitCode(), SIGTERM);
-        QVERIFY2(delayMs < 50, "SIGTERM killed the program in the middle of its start");
+        QVERIFY2(delayMs == 0, "SIGTERM killed the program in the middle of its start");
     } else {
         QCOMPARE(process.exitCode(), 0);
         QVERIFY(QFileInfo::exists(fixture.world().settingsFile()));
@@ -150,6 +151,21 @@ void TestFileFaults::endingRingsNoMoreAlarms()
     QVERIFY2(ending.elapsed() < 5000, qPrintable(u"ending took %1 ms"_s.arg(ending.elapsed())));
     // Saved before anything more rang: every alarm is still in the file.
     QCOMPARE(fixture.world().readScheduleFile().count("\"9:00\""), 2000);
+}
+
+void TestFileFaults::refusedCopyEndsOnSignal()
+{
+    SystemFixture fixture({.schedule = "\"2024/5/12\",\"会議\",0,\"\"\r\n"});
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    KumomadoProcess second(fixture.session(), fixture.world());
+    QVERIFY(second.start());
+    QVERIFY2(!waitForMessageBox(fixture.session(), second.pid()).isEmpty(),
+             "the second copy showed no message");
+    ::kill(pid_t(second.pid()), SIGTERM);
+    // Ended by itself, with nothing to save, while its message was open.
+    QVERIFY(second.waitForExit(5000));
+    QCOMPARE(fixture.world().readScheduleFile(), QByteArray("\"2024/5/12\",\"会議\",0,\"\"\r\n"));
+    QVERIFY(fixture.program().endWith(SIGTERM));
 }
 
 QTEST_GUILESS_MAIN(TestFileFaults)
