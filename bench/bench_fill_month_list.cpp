@@ -103,8 +103,7 @@ int main(int argc, char *argv[])
             state.SetDaysInMonth(state.ListMonth);
             list.refill();
             // The rows repaint as a frame would show them.
-            if (!qEnvironmentVariableIsSet("NOPAINT"))
-                QApplication::processEvents();
+            QApplication::processEvents();
             slowest = std::max(slowest, one.nsecsElapsed() / 1e6);
         }
         const double perFill = total.nsecsElapsed() / 1e6 / fills;
