@@ -2,6 +2,7 @@
 
 #include "app/ExitSignalWatcher.h"
 #include "calendar/AlarmTimer.h"
+#include "calendar/CalendarAppearanceAdapter.h"
 #include "calendar/CalendarCommands.h"
 #include "calendar/CalendarFrm.h"
 #include "calendar/CalendarMenuFrm.h"
@@ -15,10 +16,12 @@
 #include "platform/Clock.h"
 #include "platform/DesktopWindowing.h"
 #include "platform/MessageBox.h"
+#include "platform/QtColorChooser.h"
 #include "platform/QtLinkOpener.h"
 #include "platform/SingleInstanceLock.h"
 #include "schedule/DateRules.h"
 #include "schedule/ScheduleFile.h"
+#include "settings/OptionsDialog.h"
 #include "settings/SettingsStore.h"
 
 #include <QAction>
@@ -65,6 +68,8 @@ KumomadoApp::~KumomadoApp()
     if (g_running == this)
         g_running = nullptr;
     m_alarms.reset();
+    m_options.reset();
+    m_appearance.reset();
     m_about.reset();
     m_jump.reset();
     m_editor.reset();
@@ -201,6 +206,14 @@ void KumomadoApp::ensureCalendar()
         m_links = std::make_unique<QtLinkOpener>();
         m_about = std::make_unique<AboutBox>(m_state, *m_calendar, *m_services.messages, *m_links);
         m_openers.showAbout = [this] { m_about->show(); };
+        m_colorChooser = std::make_unique<QtColorChooser>();
+        m_appearance = std::make_unique<CalendarAppearanceAdapter>(m_state, *m_calendar);
+        m_options =
+            std::make_unique<OptionsDialog>(m_state, *m_calendar, *m_appearance, *m_colorChooser, [this] {
+                return OptionFrm::Environment{m_services.desktop->fontFamilies(),
+                                              m_services.desktop->canReadScreen(), m_services.clock->today()};
+            });
+        m_openers.showOptions = [this] { m_options->show(); };
 
         m_monthList =
             std::make_unique<MonthList>(m_state, *m_calendar, *m_services.messages, *m_services.desktop);

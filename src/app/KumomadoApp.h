@@ -12,17 +12,20 @@
 
 class AboutBox;
 class AlarmTimer;
+class CalendarAppearanceAdapter;
 class CalendarCommands;
 class CalendarFrm;
 class CalendarMenuFrm;
 class CalendarMouse;
 class Clock;
+class ColorChooser;
 class DesktopWindowing;
 class ExitSignalWatcher;
 class JumpDialog;
 class LinkOpener;
 class MessageBox;
 class MonthList;
+class OptionsDialog;
 class ScheduleEditor;
 class SingleInstanceLock;
 class StartingFrm;
@@ -58,6 +61,7 @@ public:
     AboutBox *aboutBox() const { return m_about.get(); }
     MonthList *monthList() const { return m_monthList.get(); }
     AlarmTimer *alarmTimer() const { return m_alarms.get(); }
+    OptionsDialog *optionsDialog() const { return m_options.get(); }
     bool hasSaved() const { return m_saved; }
     // The program has decided to end (an exit may come before the event
     // loop runs, when ending it has no loop to leave yet).
@@ -89,6 +93,9 @@ private:
     std::unique_ptr<JumpDialog> m_jump;
     std::unique_ptr<AboutBox> m_about;
     std::unique_ptr<MonthList> m_monthList;
+    std::unique_ptr<ColorChooser> m_colorChooser;
+    std::unique_ptr<CalendarAppearanceAdapter> m_appearance;
+    std::unique_ptr<OptionsDialog> m_options;
     ExitSignalWatcher *m_signals = nullptr;
     bool m_started = false;     // start-up has finished loading
     bool m_exitPending = false; // an exit came during start-up

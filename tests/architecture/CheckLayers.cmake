@@ -1,19 +1,26 @@
 # Fails when a source file includes what its layer may not see:
 # - the core (schedule/, the settings store) includes no widget or GUI header
 #   and nothing outside the core;
-# - a window folder never includes another window folder;
+# - a window folder never includes another window folder (the options
+#   dialog, the settings folder's widget half, counts as one);
 # - app/'s interfaces include no window.
 # Run as: cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
-set(windows calendar editor monthlist dialogs)
+set(windows calendar editor monthlist dialogs options)
 set(failures "")
 
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 foreach(file IN LISTS files)
   string(REGEX MATCH "^[^/]+" folder "${file}")
+  if(folder STREQUAL "settings" AND NOT file MATCHES "^settings/(Settings|SettingsStore)\\.")
+    set(folder "options")
+  endif()
   file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^#include ")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^#include [<\"]([^>\"]+)[>\"].*" "\\1" included "${line}")
     string(REGEX MATCH "^[^/]+" target "${included}")
+    if(target STREQUAL "settings" AND NOT included MATCHES "^settings/(Settings|SettingsStore)\\.")
+      set(target "options")
+    endif()
     set(bad FALSE)
     if(folder STREQUAL "schedule" OR file MATCHES "^settings/(Settings|SettingsStore)\\.")
       if(included MATCHES "^(QtWidgets|QtGui)/|^Q(Widget|Label|Font|Color|Pixmap|Image|Icon|Painter|Screen|GuiApplication|Application|Window|Cursor)"
@@ -26,7 +33,7 @@ foreach(file IN LISTS files)
     if(NOT isWindow EQUAL -1 AND NOT includesWindow EQUAL -1 AND NOT folder STREQUAL target)
       set(bad TRUE)
     endif()
-    if(file MATCHES "^app/(AppState|AppServices|CalendarControl|MonthListControl|WindowOpeners)\\.h$"
+    if(file MATCHES "^app/(AppState|AppServices|CalendarControl|CalendarAppearance|MonthListControl|WindowOpeners)\\.h$"
        AND NOT includesWindow EQUAL -1)
       set(bad TRUE)
     endif()

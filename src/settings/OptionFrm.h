@@ -1,0 +1,103 @@
+#pragma once
+
+#include "settings/OptionControls.h"
+
+#include <QDate>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+
+struct AppState;
+class CalendarAppearance;
+class CalendarControl;
+class ColorChooser;
+struct PendingOptions;
+
+// The options dialog "オプション設定": five switches, the fonts of the two
+// label groups, six text colours, the background and the frame, with a live
+// sample of the calendar. "&OK" and "更新" apply the changes to the settings
+// in memory and to the running calendar.
+//
+// Not modal. Building the form is its load, from the settings. "&OK" and
+// "キャンセル" only hide it: it keeps its controls and its sample for the
+// next opening. The close box unloads it: unloaded() tells the owner to
+// destroy it, and the next opening loads it afresh.
+class OptionFrm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // What the desktop tells the dialog, read once when it loads.
+    struct Environment
+    {
+        QStringList fontFamilies;     // the screen's fonts, in the system's order
+        bool screenCanBeRead = false; // the transparency switch exists only then
+        QDate today;                  // the sample's title
+    };
+
+    OptionFrm(AppState &state, CalendarControl &calendar, CalendarAppearance &appearance,
+              ColorChooser &colors, const Environment &environment, QWidget *parent = nullptr);
+    ~OptionFrm() override;
+
+    const OptionControls &controls() const { return m_c; }
+    bool sampleColorsChanged() const { return m_sampleColorsChanged; }
+
+    // The sample's colour of a colour button (0 to 5) and its button face.
+    void SetSampleColor(int index, qint32 color);
+    // The sample's frame in Command4's colour when "表示" is selected.
+    void DrawSampleFrame();
+
+    // "&OK" and "更新": the settings and the calendar take the dialog's state.
+    void apply();
+
+Q_SIGNALS:
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void wire();
+    void load();
+    void fillFontBoxes();
+    void loadFontGroup(int group);
+
+    void selectTab(int tab);
+    void onFontNameChosen();
+    void onFontSizeChosen();
+    void onFontItalicChosen();
+    void onFontBoldChosen();
+    void pickColor(int index);
+    void onBackgroundChosen(bool on);
+    void onBackgroundDesktop(bool on);
+    void pickBackgroundColor();
+    void onFrameShown(bool on);
+    void onFrameHidden(bool on);
+    void onFrameSwitch(bool checked);
+    void pickFrameColor();
+    void onIconSwitch(bool checked);
+    void fontDefaults();
+    void colorDefaults();
+    void ok();
+    void cancel();
+    void hideAndRelease();
+
+    // The chooser's colour, or nothing for a cancel or pure black.
+    std::optional<qint32> chooseColor(qint32 current);
+    void enableApply();
+    bool fontBoxesActive() const;
+    int selectedFontGroup() const;
+    void selectFontName(const QString &name);
+    void selectFontSize(int size);
+    PendingOptions pending() const;
+
+    AppState &m_state;
+    CalendarControl &m_calendar;
+    CalendarAppearance &m_appearance;
+    ColorChooser &m_colors;
+    Environment m_environment;
+    OptionControls m_c;
+    bool m_loading = false;
+    bool m_sampleColorsChanged = false;
+};

@@ -1,0 +1,34 @@
+#include "settings/OptionsDialog.h"
+
+#include "app/AppState.h"
+#include "app/CalendarControl.h"
+#include "platform/WaitCursor.h"
+
+OptionsDialog::OptionsDialog(AppState &state, CalendarControl &calendar, CalendarAppearance &appearance,
+                             ColorChooser &colors, EnvironmentFn environment, QObject *parent)
+    : QObject(parent), m_state(state), m_calendar(calendar), m_appearance(appearance), m_colors(colors),
+      m_environment(std::move(environment))
+{}
+
+OptionsDialog::~OptionsDialog() = default;
+
+void OptionsDialog::show()
+{
+    m_state.OptionsOpen = true;
+    m_calendar.disableCalendar();
+    WaitCursor wait;
+    if (!m_form) {
+        m_form = std::make_unique<OptionFrm>(m_state, m_calendar, m_appearance, m_colors, m_environment());
+        connect(m_form.get(), &OptionFrm::unloaded, this, &OptionsDialog::unload);
+    }
+    m_form->show();
+    m_form->raise();
+    m_form->activateWindow();
+}
+
+void OptionsDialog::unload()
+{
+    // Called from the form's own close event: it goes once that has returned.
+    if (m_form)
+        m_form.release()->deleteLater();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "settings/OptionFrm.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+struct AppState;
+class CalendarAppearance;
+class CalendarControl;
+class ColorChooser;
+
+// What the calendar's menu and the month list's menu call to show the
+// options dialog. The first opening, and the first after the close box,
+// loads the form from the settings; an opening after "&OK" or "キャンセル"
+// shows the form as it was left.
+class OptionsDialog : public QObject
+{
+    Q_OBJECT
+
+public:
+    using EnvironmentFn = std::function<OptionFrm::Environment()>;
+
+    // environment is asked each time a form is loaded.
+    OptionsDialog(AppState &state, CalendarControl &calendar, CalendarAppearance &appearance,
+                  ColorChooser &colors, EnvironmentFn environment, QObject *parent = nullptr);
+    ~OptionsDialog() override;
+
+    void show();
+
+    // The loaded form (shown or hidden), or null.
+    OptionFrm *form() const { return m_form.get(); }
+
+private:
+    void unload();
+
+    AppState &m_state;
+    CalendarControl &m_calendar;
+    CalendarAppearance &m_appearance;
+    ColorChooser &m_colors;
+    EnvironmentFn m_environment;
+    std::unique_ptr<OptionFrm> m_form;
+};
