@@ -1,0 +1,222 @@
+// The jump dialog and the options dialog with the real program, opened from
+// the calendar's popup menu and driven with the mouse and keys as a user
+// would: the month jumped to is the one the calendar then titles, and the
+// options applied show on the calendar and reach Kumomado.conf at the end.
+#include "ScreenGrab.h"
+#include "support/SystemFixture.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Left 1500, top 750 units: the calendar's top left at 100, 50.
+const QString Settings = u"[General]\nLeft=1500\nTop=750\nShowTitle=False\n"_s;
+const QColor DesktopTeal(0, 128, 128);
+
+void mouseAt(const XSession &session, const QPoint &point, int button)
+{
+    session.xdotool({u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s,
+                     QString::number(button)});
+}
+
+// Opens the popup menu on the calendar's background, below the title and
+// left of the header, and chooses an item by its access key.
+void chooseFromPopup(const XSession &session, const QRect &calendar, const QString &key)
+{
+    mouseAt(session, calendar.topLeft() + QPoint(2, 22), 3);
+    QTest::qWait(300);
+    session.xdotool({u"key"_s, key});
+}
+
+// Pixels of the image within a few steps of a colour.
+int pixelsNear(const QImage &image, const QRect &area, const QColor &colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (!image.rect().contains(x, y))
+                continue;
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - colour.red()) < 24 && qAbs(pixel.green() - colour.green()) < 24 &&
+                qAbs(pixel.blue() - colour.blue()) < 24)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+class TestDialogsFlow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void jumpShowsTheChosenMonth();
+    void optionsShowOnTheCalendarAndAreSaved();
+    void transparencyFromTheOptions();
+    void aboutBoxOpensAndCloses();
+};
+
+void TestDialogsFlow::jumpShowsTheChosenMonth()
+{
+    SystemFixture fixture({.schedule = QByteArray(), .settings = Settings});
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    const XSession &session = fixture.session();
+    const qint64 pid = fixture.program().pid();
+    QTRY_COMPARE(session.geometry(fixture.calendar()).topLeft(), QPoint(100, 50));
+    const QRect calendar = session.geometry(fixture.calendar());
+
+    chooseFromPopup(session, calendar, u"j"_s);
+    const QString jump = session.waitForWindowNamed(pid, u"ジャンプ指定"_s, 10000);
+    QVERIFY2(!jump.isEmpty(), "ジャンプ指定(&J) opened no jump dialog");
+    // The year box has the focus with its text selected: typing replaces it.
+    session.xdotool({u"windowactivate"_s, u"--sync"_s, jump});
+    grabScreen(session, session.geometry(jump)).save(QStringLiteral(SCREENSHOT_DIR "/jump-dialog-x11.png"));
+    session.xdotool({u"type"_s, u"--delay"_s, u"30"_s, u"x2031"_s});
+    session.xdotool({u"key"_s, u"Tab"_s});
+    session.xdotool({u"type"_s, u"--delay"_s, u"30"_s, u"7"_s});
+    session.xdotool({u"key"_s, u"alt+o"_s});
+    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(jump); }, 5000),
+             "&OK did not close the jump dialog");
+
+    // The month list takes the calendar's title as its caption.
+    mouseAt(session, calendar.topLeft() + QPoint(40, 8), 1);
+    const QString list = session.waitForWindowNamed(pid, u"2031年 7月"_s, 10000);
+    QVERIFY2(!list.isEmpty(), "the calendar does not show July 2031");
+    grabScreen(session, calendar).save(QStringLiteral(SCREENSHOT_DIR "/jump-x11.png"));
+
+    // From the open list the jump moves the list.
+    session.xdotool({u"windowactivate"_s, u"--sync"_s, list});
+    session.xdotool({u"key"_s, u"--delay"_s, u"200"_s, u"alt+v"_s, u"j"_s});
+    const QString again = session.waitForWindowNamed(pid, u"ジャンプ指定"_s, 10000);
+    QVERIFY2(!again.isEmpty(), "the list's ジャンプ指定(&J) opened no jump dialog");
+    session.xdotool({u"windowactivate"_s, u"--sync"_s, again});
+    session.xdotool({u"type"_s, u"--delay"_s, u"30"_s, u"1951"_s});
+    session.xdotool({u"key"_s, u"Tab"_s});
+    session.xdotool({u"type"_s, u"--delay"_s, u"30"_s, u"1"_s});
+    session.xdotool({u"key"_s, u"alt+o"_s});
+    QVERIFY2(XSession::waitFor([&] { return session.windowName(list) == u"1951年 1月"_s; }, 10000),
+             qPrintable(u"the list is captioned "_s + session.windowName(list)));
+    QVERIFY(fixture.program().endWith(SIGTERM));
+}
+
+void TestDialogsFlow::optionsShowOnTheCalendarAndAreSaved()
+{
+    // Saturdays green before; the colour defaults make them blue again and
+    // switch the frame on.
+    SystemFixture fixture({.schedule = QByteArray(), .settings = Settings + u"SaturdayColor=65280\n"_s});
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    const XSession &session = fixture.session();
+    const qint64 pid = fixture.program().pid();
+    QTRY_COMPARE(session.geometry(fixture.calendar()).topLeft(), QPoint(100, 50));
+    const QRect calendar = session.geometry(fixture.calendar());
+    // The Saturday column, day rows only: shadows at 1480 units, rows from 600.
+    const QRect saturdays(96, 38, 15, 80);
+    QImage before;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        pixelsNear(before = grabScreen(session, calendar), saturdays, QColor(0, 255, 0)) > 10, 10000);
+
+    chooseFromPopup(session, calendar, u"o"_s);
+    const QString options = session.waitForWindowNamed(pid, u"オプション設定"_s, 10000);
+    QVERIFY2(!options.isEmpty(), "オプション設定(&O) opened no options dialog");
+    session.xdotool({u"windowactivate"_s, u"--sync"_s, options});
+    const QPoint dialog = session.geometry(options).topLeft();
+    grabScreen(session, session.geometry(options)).save(QStringLiteral(SCREENSHOT_DIR "/options-x11.png"));
+
+    // The first tab, then two to the right: "カラー"; its "標準設定" lies
+    // at 2280, 2160 units of the panel, which lies at 240, 480.
+    mouseAt(session, dialog + QPoint(20, 20), 1);
+    session.xdotool({u"key"_s, u"--delay"_s, u"100"_s, u"Right"_s, u"Right"_s});
+    QTest::qWait(300);
+    grabScreen(session, session.geometry(options))
+        .save(QStringLiteral(SCREENSHOT_DIR "/options-x11-colours.png"));
+    mouseAt(session, dialog + QPoint(16 + 152 + 40, 32 + 140 + 10), 1);
+    // Back on "表示": "[前月][次月]アイコンの表示" at 120, 720 of the panel.
+    mouseAt(session, dialog + QPoint(20, 20), 1);
+    QTest::qWait(300);
+    mouseAt(session, dialog + QPoint(16 + 8 + 8, 32 + 48 + 12), 1);
+    session.xdotool({u"key"_s, u"alt+o"_s});
+    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(options); }, 5000),
+             "&OK did not close the options dialog");
+
+    QImage after;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        pixelsNear(after = grabScreen(session, calendar), saturdays, QColor(0, 150, 255)) > 10,
+        "the Saturdays did not turn blue", 10000);
+    after.save(QStringLiteral(SCREENSHOT_DIR "/options-x11-calendar.png"));
+    QCOMPARE(pixelsNear(after, saturdays, QColor(0, 255, 0)), 0);
+    // The frame along the top and the left edge, in the window background.
+    const QColor frame = after.pixelColor(50, 1);
+    QVERIFY2(frame != DesktopTeal && frame.lightness() > 200, qPrintable(frame.name()));
+    QCOMPARE(after.pixelColor(1, 60), frame);
+
+    session.xdotool({u"windowactivate"_s, u"--sync"_s, fixture.calendar()});
+    chooseFromPopup(session, calendar, u"x"_s);
+    QVERIFY2(fixture.program().waitForExit(10000), "the menu's exit did not end the program");
+    const QMap<QString, QString> saved = fixture.world().readSettings();
+    QCOMPARE(saved.value(u"SaturdayColor"_s), u"16750080"_s);
+    QCOMPARE(saved.value(u"CalendarBox"_s), u"True"_s);
+    QCOMPARE(saved.value(u"MonthIcon"_s), u"False"_s);
+    QCOMPARE(saved.value(u"BoxColor"_s), u"-2147483643"_s);
+    QCOMPARE(saved.value(u"CalendarBackColor"_s), u"-2147483647"_s);
+}
+
+void TestDialogsFlow::transparencyFromTheOptions()
+{
+    SystemFixture fixture({.schedule = QByteArray(), .settings = Settings});
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    const XSession &session = fixture.session();
+    const qint64 pid = fixture.program().pid();
+    QTRY_COMPARE(session.geometry(fixture.calendar()).topLeft(), QPoint(100, 50));
+    const QRect calendar = session.geometry(fixture.calendar());
+    const QRect whole(QPoint(), calendar.size());
+    QImage shot;
+    QTRY_VERIFY_WITH_TIMEOUT(pixelsNear(shot = grabScreen(session, calendar), whole, DesktopTeal) > 5000,
+                             10000);
+
+    chooseFromPopup(session, calendar, u"o"_s);
+    const QString options = session.waitForWindowNamed(pid, u"オプション設定"_s, 10000);
+    QVERIFY2(!options.isEmpty(), "オプション設定(&O) opened no options dialog");
+    session.xdotool({u"windowactivate"_s, u"--sync"_s, options});
+    // "カレンダの透明化" at 120, 0 of the panel "表示".
+    mouseAt(session, session.geometry(options).topLeft() + QPoint(16 + 8 + 8, 32 + 12), 1);
+    session.xdotool({u"key"_s, u"alt+o"_s});
+    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(options); }, 5000),
+             "&OK did not close the options dialog");
+
+    // What lay under the calendar shows through: the teal is gone.
+    QTRY_VERIFY2_WITH_TIMEOUT(pixelsNear(shot = grabScreen(session, calendar), whole, DesktopTeal) < 50,
+                              "the calendar still shows its plain background", 10000);
+    shot.save(QStringLiteral(SCREENSHOT_DIR "/options-x11-transparent.png"));
+    QVERIFY(fixture.program().endWith(SIGTERM));
+    QCOMPARE(fixture.world().readSettings().value(u"Transparency"_s), u"True"_s);
+}
+
+void TestDialogsFlow::aboutBoxOpensAndCloses()
+{
+    SystemFixture fixture({.schedule = QByteArray(), .settings = Settings});
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    const XSession &session = fixture.session();
+    const qint64 pid = fixture.program().pid();
+    QTRY_COMPARE(session.geometry(fixture.calendar()).topLeft(), QPoint(100, 50));
+
+    chooseFromPopup(session, session.geometry(fixture.calendar()), u"a"_s);
+    const QString about = session.waitForWindowNamed(pid, u"Kumomadoのバージョン情報"_s, 10000);
+    QVERIFY2(!about.isEmpty(), "バージョン情報(&A) opened no about box");
+    session.xdotool({u"windowactivate"_s, u"--sync"_s, about});
+    QTest::qWait(300);
+    grabScreen(session, session.geometry(about)).save(QStringLiteral(SCREENSHOT_DIR "/about-x11.png"));
+    session.xdotool({u"key"_s, u"alt+o"_s});
+    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(about); }, 5000),
+             "&OK did not close the about box");
+    QVERIFY(fixture.program().endWith(SIGTERM));
+}
+
+QTEST_GUILESS_MAIN(TestDialogsFlow)
+#include "tst_dialogs_flow.moc"
