@@ -201,15 +201,17 @@ void KumomadoApp::ensureCalendar()
         m_openers.openScheduleEditor = [this](int year, int month, int day) {
             m_editor->OpenScheduleEditor(year, month, day);
         };
-        m_jump = std::make_unique<JumpDialog>(m_state, *m_calendar, *m_services.messages, *m_services.clock);
+        m_jump = std::make_unique<JumpDialog>(m_state, *m_calendar, *m_services.messages, *m_services.clock,
+                                              *m_services.desktop);
         m_openers.showJump = [this] { m_jump->show(); };
         m_links = std::make_unique<QtLinkOpener>();
-        m_about = std::make_unique<AboutBox>(m_state, *m_calendar, *m_services.messages, *m_links);
+        m_about = std::make_unique<AboutBox>(m_state, *m_calendar, *m_services.messages, *m_links,
+                                             *m_services.desktop);
         m_openers.showAbout = [this] { m_about->show(); };
         m_colorChooser = std::make_unique<QtColorChooser>();
         m_appearance = std::make_unique<CalendarAppearanceAdapter>(m_state, *m_calendar);
-        m_options =
-            std::make_unique<OptionsDialog>(m_state, *m_calendar, *m_appearance, *m_colorChooser, [this] {
+        m_options = std::make_unique<OptionsDialog>(
+            m_state, *m_calendar, *m_appearance, *m_colorChooser, *m_services.desktop, [this] {
                 return OptionFrm::Environment{m_services.desktop->fontFamilies(),
                                               m_services.desktop->canReadScreen(), m_services.clock->today()};
             });

@@ -7,6 +7,7 @@
 struct AppState;
 class AboutFrm;
 class CalendarControl;
+class DesktopWindowing;
 class LinkOpener;
 class MessageBox;
 
@@ -18,7 +19,7 @@ class AboutBox : public QObject
 
 public:
     AboutBox(AppState &state, CalendarControl &calendar, MessageBox &messages, LinkOpener &links,
-             QObject *parent = nullptr);
+             DesktopWindowing &desktop, QObject *parent = nullptr);
     ~AboutBox() override;
 
     void show();
@@ -33,5 +34,6 @@ private:
     CalendarControl &m_calendar;
     MessageBox &m_messages;
     LinkOpener &m_links;
+    DesktopWindowing &m_desktop;
     std::unique_ptr<AboutFrm> m_form;
 };

@@ -3,17 +3,16 @@
 #include "app/AppState.h"
 #include "app/CalendarControl.h"
 #include "dialogs/ProgramVersion.h"
+#include "platform/DesktopWindowing.h"
 #include "platform/LinkOpener.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramIcon.h"
 #include "platform/UnitGeometry.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -77,7 +76,7 @@ QLabel *makeShadowCopy(QLabel *label, const QString &name, int offsetUnits)
 } // namespace
 
 AboutFrm::AboutFrm(AppState &state, CalendarControl &calendar, MessageBox &messages, LinkOpener &links,
-                   QWidget *parent)
+                   DesktopWindowing &desktop, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_state(state), m_calendar(calendar), m_messages(messages), m_links(links)
@@ -89,9 +88,10 @@ AboutFrm::AboutFrm(AppState &state, CalendarControl &calendar, MessageBox &messa
     buildControls();
     load();
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    const QRect area = desktop.availableGeometry();
+    if (!area.isNull()) {
         QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
+        frame.moveCenter(area.center());
         move(frame.topLeft());
     }
 }

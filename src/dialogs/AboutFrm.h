@@ -6,6 +6,7 @@
 
 struct AppState;
 class CalendarControl;
+class DesktopWindowing;
 class LinkOpener;
 class MessageBox;
 class QLabel;
@@ -29,7 +30,7 @@ public:
     static const QString Copyright;
 
     AboutFrm(AppState &state, CalendarControl &calendar, MessageBox &messages, LinkOpener &links,
-             QWidget *parent = nullptr);
+             DesktopWindowing &desktop, QWidget *parent = nullptr);
     ~AboutFrm() override;
 
     // Hands an address to the desktop; tells the user when that fails.

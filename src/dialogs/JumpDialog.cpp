@@ -3,8 +3,9 @@
 #include "dialogs/JumpFrm.h"
 
 JumpDialog::JumpDialog(AppState &state, CalendarControl &calendar, MessageBox &messages, const Clock &clock,
-                       QObject *parent)
-    : QObject(parent), m_state(state), m_calendar(calendar), m_messages(messages), m_clock(clock)
+                       DesktopWindowing &desktop, QObject *parent)
+    : QObject(parent), m_state(state), m_calendar(calendar), m_messages(messages), m_clock(clock),
+      m_desktop(desktop)
 {}
 
 JumpDialog::~JumpDialog() = default;
@@ -12,7 +13,7 @@ JumpDialog::~JumpDialog() = default;
 void JumpDialog::show()
 {
     if (!m_form) {
-        m_form = std::make_unique<JumpFrm>(m_state, m_calendar, m_messages, m_clock, m_monthList);
+        m_form = std::make_unique<JumpFrm>(m_state, m_calendar, m_messages, m_clock, m_desktop, m_monthList);
         connect(m_form.get(), &JumpFrm::unloaded, this, &JumpDialog::unload);
     }
     m_form->show();

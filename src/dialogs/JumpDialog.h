@@ -7,6 +7,7 @@
 struct AppState;
 class CalendarControl;
 class Clock;
+class DesktopWindowing;
 class JumpFrm;
 class MessageBox;
 class MonthListControl;
@@ -20,7 +21,7 @@ class JumpDialog : public QObject
 
 public:
     JumpDialog(AppState &state, CalendarControl &calendar, MessageBox &messages, const Clock &clock,
-               QObject *parent = nullptr);
+               DesktopWindowing &desktop, QObject *parent = nullptr);
     ~JumpDialog() override;
 
     void show();
@@ -38,6 +39,7 @@ private:
     CalendarControl &m_calendar;
     MessageBox &m_messages;
     const Clock &m_clock;
+    DesktopWindowing &m_desktop;
     MonthListControl *m_monthList = nullptr;
     std::unique_ptr<JumpFrm> m_form;
 };

@@ -6,16 +6,15 @@
 #include "dialogs/DigitKeyFilter.h"
 #include "dialogs/JumpInput.h"
 #include "platform/Clock.h"
+#include "platform/DesktopWindowing.h"
 #include "platform/MessageBox.h"
 #include "platform/UnitGeometry.h"
 #include "platform/UnitLabel.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -69,7 +68,7 @@ void showValue(QLineEdit *box, int value)
 } // namespace
 
 JumpFrm::JumpFrm(AppState &state, CalendarControl &calendar, MessageBox &messages, const Clock &clock,
-                 MonthListControl *monthList, QWidget *parent)
+                 DesktopWindowing &desktop, MonthListControl *monthList, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_state(state), m_calendar(calendar), m_messages(messages), m_monthList(monthList)
 {
@@ -81,9 +80,10 @@ JumpFrm::JumpFrm(AppState &state, CalendarControl &calendar, MessageBox &message
     buildControls();
     load(clock);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    const QRect area = desktop.availableGeometry();
+    if (!area.isNull()) {
         QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
+        frame.moveCenter(area.center());
         move(frame.topLeft());
     }
 }

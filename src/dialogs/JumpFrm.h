@@ -5,6 +5,7 @@
 struct AppState;
 class CalendarControl;
 class Clock;
+class DesktopWindowing;
 class MessageBox;
 class MonthListControl;
 class QLineEdit;
@@ -26,7 +27,7 @@ class JumpFrm : public QWidget
 public:
     // monthList may be null while the program has no month list.
     JumpFrm(AppState &state, CalendarControl &calendar, MessageBox &messages, const Clock &clock,
-            MonthListControl *monthList, QWidget *parent = nullptr);
+            DesktopWindowing &desktop, MonthListControl *monthList, QWidget *parent = nullptr);
     ~JumpFrm() override;
 
     void setMonthList(MonthListControl *monthList) { m_monthList = monthList; }

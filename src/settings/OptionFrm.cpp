@@ -4,6 +4,7 @@
 #include "app/CalendarAppearance.h"
 #include "app/CalendarControl.h"
 #include "platform/ColorChooser.h"
+#include "platform/DesktopWindowing.h"
 #include "platform/GridFont.h"
 #include "platform/ProgramIcon.h"
 #include "platform/SystemColors.h"
@@ -14,15 +15,12 @@
 #include "settings/OptionApply.h"
 #include "settings/OptionSample.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTabBar>
 
 using namespace Qt::StringLiterals;
@@ -67,10 +65,11 @@ CalendarAppearance::LabelFont labelFont(const QFont &font)
 } // namespace
 
 OptionFrm::OptionFrm(AppState &state, CalendarControl &calendar, CalendarAppearance &appearance,
-                     ColorChooser &colors, const Environment &environment, QWidget *parent)
+                     ColorChooser &colors, DesktopWindowing &desktop, const Environment &environment,
+                     QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_state(state), m_calendar(calendar), m_appearance(appearance), m_colors(colors),
+      m_state(state), m_calendar(calendar), m_appearance(appearance), m_colors(colors), m_desktop(desktop),
       m_environment(environment)
 {
     setObjectName(u"OptionFrm"_s);
@@ -80,9 +79,10 @@ OptionFrm::OptionFrm(AppState &state, CalendarControl &calendar, CalendarAppeara
     wire();
     load();
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    const QRect area = desktop.availableGeometry();
+    if (!area.isNull()) {
         QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
+        frame.moveCenter(area.center());
         move(frame.topLeft());
     }
 }
@@ -470,7 +470,7 @@ void OptionFrm::hideAndRelease()
     hide();
     m_state.OptionsOpen = false;
     m_calendar.UpdateCalendarZOrder();
-    QApplication::processEvents();
+    m_desktop.letEventsRun();
 }
 
 void OptionFrm::closeEvent(QCloseEvent *event)

@@ -12,6 +12,7 @@ struct AppState;
 class CalendarAppearance;
 class CalendarControl;
 class ColorChooser;
+class DesktopWindowing;
 struct PendingOptions;
 
 // The options dialog "オプション設定": five switches, the fonts of the two
@@ -37,7 +38,8 @@ public:
     };
 
     OptionFrm(AppState &state, CalendarControl &calendar, CalendarAppearance &appearance,
-              ColorChooser &colors, const Environment &environment, QWidget *parent = nullptr);
+              ColorChooser &colors, DesktopWindowing &desktop, const Environment &environment,
+              QWidget *parent = nullptr);
     ~OptionFrm() override;
 
     const OptionControls &controls() const { return m_c; }
@@ -96,6 +98,7 @@ private:
     CalendarControl &m_calendar;
     CalendarAppearance &m_appearance;
     ColorChooser &m_colors;
+    DesktopWindowing &m_desktop;
     Environment m_environment;
     OptionControls m_c;
     bool m_loading = false;

@@ -11,6 +11,7 @@ struct AppState;
 class CalendarAppearance;
 class CalendarControl;
 class ColorChooser;
+class DesktopWindowing;
 
 // What the calendar's menu and the month list's menu call to show the
 // options dialog. The first opening, and the first after the close box,
@@ -25,7 +26,8 @@ public:
 
     // environment is asked each time a form is loaded.
     OptionsDialog(AppState &state, CalendarControl &calendar, CalendarAppearance &appearance,
-                  ColorChooser &colors, EnvironmentFn environment, QObject *parent = nullptr);
+                  ColorChooser &colors, DesktopWindowing &desktop, EnvironmentFn environment,
+                  QObject *parent = nullptr);
     ~OptionsDialog() override;
 
     void show();
@@ -40,6 +42,7 @@ private:
     CalendarControl &m_calendar;
     CalendarAppearance &m_appearance;
     ColorChooser &m_colors;
+    DesktopWindowing &m_desktop;
     EnvironmentFn m_environment;
     std::unique_ptr<OptionFrm> m_form;
 };

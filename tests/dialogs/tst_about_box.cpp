@@ -1,6 +1,7 @@
 // The about box on the offscreen platform: its texts and their shadows, the
 // version rule, the hover look of the links and what a click hands over.
 #include "support/FakeCalendarControl.h"
+#include "support/FakeDesktop.h"
 #include "support/ScriptedMessageBox.h"
 
 #include "app/AppState.h"
@@ -38,7 +39,8 @@ struct AboutWorld
     FakeCalendarControl calendar{state, log};
     ScriptedMessageBox messages;
     RecordingLinkOpener links;
-    AboutBox box{state, calendar, messages, links};
+    FakeDesktop desktop;
+    AboutBox box{state, calendar, messages, links, desktop};
 
     AboutFrm *open()
     {
@@ -118,8 +120,13 @@ void TestAboutBox::versionRule()
 void TestAboutBox::textsAndShadows()
 {
     AboutWorld world;
+    world.desktop.usableArea = QRect(100, 50, 800, 600);
     AboutFrm *form = world.open();
     QCOMPARE(form->windowTitle(), u"Kumomadoのバージョン情報"_s);
+    // Centred on the usable area: the window's outer place is set.
+    QRect centred(QPoint(), form->size());
+    centred.moveCenter(QRect(100, 50, 800, 600).center());
+    QCOMPARE(form->pos(), centred.topLeft());
     QCOMPARE(form->size(), QSize(295, 158)); // 4425 x 2370 units
     QCOMPARE(form->minimumSize(), form->maximumSize());
     QVERIFY(!form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));

@@ -2,6 +2,7 @@
 // boxes let in, the spins, the messages, and where the jump goes.
 #include "RecordingMonthList.h"
 #include "support/FakeCalendarControl.h"
+#include "support/FakeDesktop.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedMessageBox.h"
 
@@ -35,7 +36,8 @@ struct JumpWorld
     RecordingMonthList monthList{state, log};
     ScriptedMessageBox messages;
     ManualClock clock{QDateTime(QDate(2024, 5, 12), QTime(9, 0))};
-    JumpDialog dialog{state, calendar, messages, clock};
+    FakeDesktop desktop;
+    JumpDialog dialog{state, calendar, messages, clock, desktop};
 
     JumpWorld()
     {
@@ -157,8 +159,13 @@ void TestJumpDialog::opensAtToday()
 void TestJumpDialog::formAsLaidOut()
 {
     JumpWorld world;
+    world.desktop.usableArea = QRect(100, 50, 800, 600);
     JumpFrm *form = world.open();
     QCOMPARE(form->windowTitle(), u"ジャンプ指定"_s);
+    // Centred on the usable area: the window's outer place is set.
+    QRect centred(QPoint(), form->size());
+    centred.moveCenter(QRect(100, 50, 800, 600).center());
+    QCOMPARE(form->pos(), centred.topLeft());
     QVERIFY(form->windowFlags().testFlag(Qt::Tool));
     QVERIFY(!form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));

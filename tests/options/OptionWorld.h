@@ -3,6 +3,7 @@
 #include "FakeCalendarAppearance.h"
 #include "ScriptedColorChooser.h"
 #include "support/FakeCalendarControl.h"
+#include "support/FakeDesktop.h"
 
 #include "app/AppState.h"
 #include "settings/ColorButton.h"
@@ -28,11 +29,12 @@ struct OptionWorld
     FakeCalendarControl calendar{state, log};
     FakeCalendarAppearance appearance{state.settings, log};
     ScriptedColorChooser chooser;
+    FakeDesktop desktop;
     OptionFrm::Environment environment{
         {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"), QStringLiteral("Noto Sans CJK JP")},
         true,
         QDate(2024, 5, 12)};
-    OptionsDialog dialog{state, calendar, appearance, chooser, [this] { return environment; }};
+    OptionsDialog dialog{state, calendar, appearance, chooser, desktop, [this] { return environment; }};
 
     OptionWorld() { state.DisplayedMonth = QStringLiteral("2024/5/01"); }
 

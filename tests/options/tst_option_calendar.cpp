@@ -32,7 +32,7 @@ struct CalendarWorld
     CalendarFrm calendar{state, desktop};
     CalendarAppearanceAdapter appearance{state, calendar};
     ScriptedColorChooser chooser;
-    OptionsDialog dialog{state, calendar, appearance, chooser, [this] {
+    OptionsDialog dialog{state, calendar, appearance, chooser, desktop, [this] {
                              return OptionFrm::Environment{
                                  {u"DejaVu Sans"_s, u"DejaVu Serif"_s}, desktop.readable, QDate(2024, 5, 12)};
                          }};

@@ -99,10 +99,15 @@ void TestOptionDialog::loadsFromTheSettings()
 {
     OptionWorld world;
     world.state.settings = customSettings();
+    world.desktop.usableArea = QRect(100, 50, 800, 600);
     OptionFrm *form = world.open();
     const OptionControls &c = world.c();
 
     QCOMPARE(form->windowTitle(), u"オプション設定"_s);
+    // Centred on the usable area: the window's outer place is set.
+    QRect centred(QPoint(), form->size());
+    centred.moveCenter(QRect(100, 50, 800, 600).center());
+    QCOMPARE(form->pos(), centred.topLeft());
     QCOMPARE(form->size(), QSize(427, 260)); // 6400 x 3900 units
     QCOMPARE(form->minimumSize(), form->maximumSize());
     QVERIFY(!form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
