@@ -103,6 +103,13 @@ void JumpFrm::buildControls()
     m_ok = makeButton(this, "Command1", u"&OK"_s, UnitGeometry::rect(480, 600, 855, 300));
     m_cancel = makeButton(this, "Command2", u"ｷｬﾝｾﾙ"_s, UnitGeometry::rect(1560, 600, 855, 300));
 
+    // What a screen reader tells of each box and spin: the label before it
+    // or the unit after it.
+    m_year->setAccessibleName(u"西暦"_s);
+    m_yearSpin->setAccessibleName(u"西暦"_s);
+    m_month->setAccessibleName(u"月"_s);
+    m_monthSpin->setAccessibleName(u"月"_s);
+
     // The spins step from their own value, whatever the boxes hold.
     connect(m_yearSpin, &QScrollBar::valueChanged, this, [this](int value) { showValue(m_year, value); });
     connect(m_monthSpin, &QScrollBar::valueChanged, this, [this](int value) { showValue(m_month, value); });

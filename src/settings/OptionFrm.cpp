@@ -228,9 +228,9 @@ void OptionFrm::selectTab(int tab)
     m_c.sampleFrame->raise();
 }
 
-int OptionFrm::selectedFontGroup() const
+FontGroup OptionFrm::selectedFontGroup() const
 {
-    return m_c.tabStrip2->currentIndex() == 1 ? 2 : 1;
+    return m_c.tabStrip2->currentIndex() == 1 ? FontGroup::Days : FontGroup::TitleAndHeader;
 }
 
 void OptionFrm::loadFontGroup(int tab)
@@ -250,18 +250,11 @@ bool OptionFrm::fontBoxesActive() const
     return !m_loading && isVisible();
 }
 
-namespace {
-FontGroup groupOf(int group)
-{
-    return group == 2 ? FontGroup::Days : FontGroup::TitleAndHeader;
-}
-} // namespace
-
 void OptionFrm::onFontNameChosen()
 {
     if (!fontBoxesActive() || m_c.fontName->currentIndex() < 0)
         return;
-    m_c.sample->setFamily(groupOf(selectedFontGroup()), m_c.fontName->currentText());
+    m_c.sample->setFamily(selectedFontGroup(), m_c.fontName->currentText());
     enableApply();
 }
 
@@ -269,7 +262,7 @@ void OptionFrm::onFontSizeChosen()
 {
     if (!fontBoxesActive() || m_c.fontSize->currentIndex() < 0)
         return;
-    m_c.sample->setPointSize(groupOf(selectedFontGroup()), m_c.fontSize->currentText().toInt());
+    m_c.sample->setPointSize(selectedFontGroup(), m_c.fontSize->currentText().toInt());
     enableApply();
 }
 
@@ -277,7 +270,7 @@ void OptionFrm::onFontItalicChosen()
 {
     if (!fontBoxesActive() || m_c.fontItalic->currentIndex() < 0)
         return;
-    m_c.sample->setItalic(groupOf(selectedFontGroup()), m_c.fontItalic->currentText() == Yes);
+    m_c.sample->setItalic(selectedFontGroup(), m_c.fontItalic->currentText() == Yes);
     enableApply();
 }
 
@@ -285,14 +278,14 @@ void OptionFrm::onFontBoldChosen()
 {
     if (!fontBoxesActive() || m_c.fontBold->currentIndex() < 0)
         return;
-    m_c.sample->setBold(groupOf(selectedFontGroup()), m_c.fontBold->currentText() == Yes);
+    m_c.sample->setBold(selectedFontGroup(), m_c.fontBold->currentText() == Yes);
     enableApply();
 }
 
 void OptionFrm::fontDefaults()
 {
     enableApply();
-    const bool days = selectedFontGroup() == 2;
+    const bool days = selectedFontGroup() == FontGroup::Days;
     const bool preferredInstalled = m_environment.fontFamilies.contains(PreferredDayFont, Qt::CaseSensitive);
     selectFontName(days && preferredInstalled ? PreferredDayFont : DefaultFontName);
     selectFontSize(9);

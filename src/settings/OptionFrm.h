@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CalendarAppearance.h"
 #include "settings/OptionControls.h"
 
 #include <QDate>
@@ -9,7 +10,6 @@
 #include <optional>
 
 struct AppState;
-class CalendarAppearance;
 class CalendarControl;
 class ColorChooser;
 class DesktopWindowing;
@@ -89,7 +89,8 @@ private:
     std::optional<qint32> chooseColor(qint32 current);
     void enableApply();
     bool fontBoxesActive() const;
-    int selectedFontGroup() const;
+    // The group whose font the boxes show: the TabStrip2 tab selected.
+    CalendarAppearance::FontGroup selectedFontGroup() const;
     void selectFontName(const QString &name);
     void selectFontSize(int size);
     PendingOptions pending() const;
