@@ -39,6 +39,17 @@ QString KumomadoProcess::waitForWindow(const QSize &size, int timeoutMs) const
         timeoutMs);
 }
 
+QString KumomadoProcess::waitForMessageBox(int timeoutMs) const
+{
+    return m_session.waitForWindowOf(
+        pid(),
+        [&](const QString &id) {
+            return m_session.geometry(id).size() != CalendarSize &&
+                   m_session.windowName(id) == QStringLiteral("Kumomado");
+        },
+        timeoutMs);
+}
+
 bool KumomadoProcess::endWith(int signalNumber, int timeoutMs)
 {
     if (m_process.state() == QProcess::NotRunning)

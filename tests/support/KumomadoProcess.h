@@ -26,6 +26,9 @@ public:
     // when empty); returns its id or an empty text.
     QString waitForWindow(const QSize &size = {}, int timeoutMs = 15000) const;
     QString waitForCalendar(int timeoutMs = 15000) const { return waitForWindow(CalendarSize, timeoutMs); }
+    // Waits for a message box of the program: a window titled like the
+    // program that is not the calendar.
+    QString waitForMessageBox(int timeoutMs = 15000) const;
     // Ends the program with a signal and waits; true when it exited by itself
     // with code 0 within the time.
     bool endWith(int signalNumber, int timeoutMs = 10000);

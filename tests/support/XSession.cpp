@@ -209,6 +209,12 @@ QString XSession::xdotool(const QStringList &arguments) const
     return run(QStringLiteral("xdotool"), arguments);
 }
 
+void XSession::pressKeyIn(const QString &windowId, const QString &key) const
+{
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId});
+    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+}
+
 QRect XSession::geometry(const QString &windowId) const
 {
     const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId});

@@ -139,8 +139,7 @@ void TestEditorFlow::pastAlarmRingsOnceAtTheFirstTick()
             .arg(yesterday.day());
     const QString alarm = session.waitForWindowNamed(pid, title);
     QVERIFY2(!alarm.isEmpty(), qPrintable(u"no window titled "_s + title));
-    session.xdotool({u"windowactivate"_s, u"--sync"_s, alarm});
-    session.xdotool({u"key"_s, u"Return"_s});
+    session.pressKeyIn(alarm, u"Return"_s);
     QVERIFY(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(alarm); }, 5000));
 
     QVERIFY(fixture.program().endWith(SIGTERM));

@@ -30,14 +30,6 @@ private Q_SLOTS:
 
 namespace {
 
-// A message box of the program (not the calendar), titled like the program.
-QString waitForMessageBox(const XSession &session, qint64 pid)
-{
-    return session.waitForWindowOf(pid, [&](const QString &id) {
-        return session.geometry(id).size() != CalendarSize && session.windowName(id) == u"Kumomado"_s;
-    });
-}
-
 QByteArray manyEntries(int count, bool pastAlarms)
 {
     QByteArray bytes;
@@ -106,15 +98,14 @@ void TestFileFaults::notARegularFileIsKeptAside()
 
     QVERIFY(fixture.start());
     // Told at once: the start neither blocks on the pipe nor reads the device.
-    const QString message = waitForMessageBox(fixture.session(), fixture.program().pid());
+    const QString message = fixture.program().waitForMessageBox();
     QVERIFY2(!message.isEmpty(), "no message about the unreadable Cal.ini");
     // Without a parent, the box stands in the middle of the screen.
     const QRect box = fixture.session().geometry(message);
     const QPoint offCentre = box.center() - QRect(QPoint(0, 0), QSize(1024, 768)).center();
     QVERIFY2(offCentre.manhattanLength() < 40, qPrintable(u"message at %1,%2"_s.arg(box.x()).arg(box.y())));
 
-    fixture.session().xdotool({u"windowactivate"_s, u"--sync"_s, message});
-    fixture.session().xdotool({u"key"_s, u"--clearmodifiers"_s, u"Return"_s});
+    fixture.session().pressKeyIn(message, u"Return"_s);
     QVERIFY2(!fixture.program().waitForCalendar().isEmpty(), "start-up did not go on after the message");
     QVERIFY(fixture.program().endWith(SIGTERM));
 

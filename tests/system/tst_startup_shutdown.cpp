@@ -26,21 +26,6 @@ const QString FixtureSettings = QStringLiteral("[General]\n"
                                                "DayFontSize=12.5\n"
                                                "CursorColor=255\n");
 
-// A message box of the given process: titled like the program, not the calendar.
-QString waitForMessageBox(const XSession &session, qint64 pid)
-{
-    return session.waitForWindowOf(pid, [&](const QString &id) {
-        return session.geometry(id).size() != CalendarSize &&
-               session.windowName(id) == QStringLiteral("Kumomado");
-    });
-}
-
-void answerWithReturn(const XSession &session, const QString &windowId)
-{
-    session.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId});
-    session.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")});
-}
-
 } // namespace
 
 class TestStartupShutdown : public QObject
@@ -133,9 +118,9 @@ void TestStartupShutdown::fifthWeekEntryIsAnnouncedAndDropped()
                                        "\"2024/5/13\",\"後\",0,\"\"\r\n"});
     QVERIFY2(fixture.start(), qPrintable(fixture.error()));
 
-    const QString message = waitForMessageBox(fixture.session(), fixture.program().pid());
+    const QString message = fixture.program().waitForMessageBox();
     QVERIFY2(!message.isEmpty(), "the fifth-week message did not appear");
-    answerWithReturn(fixture.session(), message);
+    fixture.session().pressKeyIn(message, QStringLiteral("Return"));
     QVERIFY2(!fixture.program().waitForCalendar().isEmpty(), "start-up did not go on after the message");
     QVERIFY(fixture.program().endWith(SIGTERM));
     QCOMPARE(fixture.world().readScheduleFile(),
@@ -155,11 +140,11 @@ void TestStartupShutdown::secondCopyIsRefused()
 
     KumomadoProcess second(session, world);
     QVERIFY(second.start());
-    const QString message = waitForMessageBox(session, second.pid());
+    const QString message = second.waitForMessageBox();
     QVERIFY2(!message.isEmpty(), "the second copy showed no message");
     for (const QString &id : session.visibleWindowsOfPid(second.pid()))
         QVERIFY2(session.geometry(id).size() != CalendarSize, "the second copy showed a calendar");
-    answerWithReturn(session, message);
+    session.pressKeyIn(message, QStringLiteral("Return"));
     QVERIFY(second.waitForExit());
 
     QVERIFY(!QFileInfo::exists(world.settingsFile()));
