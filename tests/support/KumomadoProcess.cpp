@@ -44,8 +44,9 @@ QString KumomadoProcess::waitForMessageBox(int timeoutMs) const
     return m_session.waitForWindowOf(
         pid(),
         [&](const QString &id) {
-            return m_session.geometry(id).size() != CalendarSize &&
-                   m_session.windowName(id) == QStringLiteral("Kumomado");
+            return m_session.windowName(id) == QStringLiteral("Kumomado") &&
+                   m_session.property(id, QStringLiteral("_NET_WM_WINDOW_TYPE"))
+                       .contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG"));
         },
         timeoutMs);
 }

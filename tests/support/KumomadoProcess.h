@@ -26,8 +26,8 @@ public:
     // when empty); returns its id or an empty text.
     QString waitForWindow(const QSize &size = {}, int timeoutMs = 15000) const;
     QString waitForCalendar(int timeoutMs = 15000) const { return waitForWindow(CalendarSize, timeoutMs); }
-    // Waits for a message box of the program: a window titled like the
-    // program that is not the calendar.
+    // Waits for a message box of the program: a dialog titled like the
+    // program (the splash window is titled so too, but is no dialog).
     QString waitForMessageBox(int timeoutMs = 15000) const;
     // Ends the program with a signal and waits; true when it exited by itself
     // with code 0 within the time.

@@ -209,10 +209,20 @@ QString XSession::xdotool(const QStringList &arguments) const
     return run(QStringLiteral("xdotool"), arguments);
 }
 
-void XSession::pressKeyIn(const QString &windowId, const QString &key) const
+bool XSession::pressKeyIn(const QString &windowId, const QString &key) const
 {
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId});
-    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+    // A window that has just appeared may not take the focus yet: ask again
+    // until it has it, so that the key cannot go to another window.
+    const bool active = waitFor(
+        [&] {
+            xdotool({QStringLiteral("windowactivate"), windowId});
+            return waitFor([&] { return xdotool({QStringLiteral("getactivewindow")}).trimmed() == windowId; },
+                           500);
+        },
+        10000);
+    if (active)
+        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+    return active;
 }
 
 QRect XSession::geometry(const QString &windowId) const

@@ -42,9 +42,10 @@ public:
                 int *exitCode = nullptr) const;
     // xdotool on this display, as a user's hand on the keyboard and mouse.
     QString xdotool(const QStringList &arguments) const;
-    // Gives a window the focus and presses a key there (e.g. "Return" to
-    // answer a message box with its default button).
-    void pressKeyIn(const QString &windowId, const QString &key) const;
+    // Gives a window the focus and, once it has it, presses a key there (e.g.
+    // "Return" to answer a message box with its default button). False when
+    // the window never got the focus.
+    bool pressKeyIn(const QString &windowId, const QString &key) const;
 
     // Top-level client windows of a process that carry a WM_CLASS (openbox's
     // frames carry the client's pid too, but no class).

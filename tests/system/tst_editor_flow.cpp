@@ -139,7 +139,7 @@ void TestEditorFlow::pastAlarmRingsOnceAtTheFirstTick()
             .arg(yesterday.day());
     const QString alarm = session.waitForWindowNamed(pid, title);
     QVERIFY2(!alarm.isEmpty(), qPrintable(u"no window titled "_s + title));
-    session.pressKeyIn(alarm, u"Return"_s);
+    QVERIFY(session.pressKeyIn(alarm, u"Return"_s));
     QVERIFY(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(alarm); }, 5000));
 
     QVERIFY(fixture.program().endWith(SIGTERM));

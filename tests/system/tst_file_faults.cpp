@@ -30,6 +30,20 @@ private Q_SLOTS:
 
 namespace {
 
+// Whether the process has a handler of its own for the signal, as the
+// kernel tells in the caught-signals mask of /proc/PID/status.
+bool catchesSignal(qint64 pid, int signalNumber)
+{
+    QFile status(u"/proc/%1/status"_s.arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
+    }
+    return false;
+}
+
 QByteArray manyEntries(int count, bool pastAlarms)
 {
     QByteArray bytes;
@@ -61,16 +75,18 @@ void TestFileFaults::endDuringStartUpEnds()
     QVERIFY2(fixture.isReady(), qPrintable(fixture.error()));
     QVERIFY(fixture.start());
     QTest::qWait(delayMs); // the point of the test: a signal at this moment of the start-up
+    const bool caught = catchesSignal(fixture.program().pid(), SIGTERM);
     ::kill(pid_t(fixture.program().pid()), SIGTERM);
     QProcess &process = fixture.program().process();
     QVERIFY2(process.waitForFinished(30000), "the program did not end after SIGTERM during its start");
     QCOMPARE(fixture.world().readScheduleFile(), schedule);
     // A signal before the program's first line ends it as the system ends
-    // any program (it has read nothing); from there on the signal is held
-    // until loading ended, then carried out by the program, which saves.
+    // any program (it has read nothing; how soon that line comes depends on
+    // the machine's load); from there on the signal is held until loading
+    // ended, then carried out by the program, which saves.
     if (process.exitStatus() == QProcess::CrashExit) {
         QCOMPARE(process.exitCode(), SIGTERM);
-        QVERIFY2(delayMs == 0, "SIGTERM killed the program in the middle of its start");
+        QVERIFY2(!caught, "SIGTERM killed the program in the middle of its start");
     } else {
         QCOMPARE(process.exitCode(), 0);
         QVERIFY(QFileInfo::exists(fixture.world().settingsFile()));
@@ -105,7 +121,7 @@ void TestFileFaults::notARegularFileIsKeptAside()
     const QPoint offCentre = box.center() - QRect(QPoint(0, 0), QSize(1024, 768)).center();
     QVERIFY2(offCentre.manhattanLength() < 40, qPrintable(u"message at %1,%2"_s.arg(box.x()).arg(box.y())));
 
-    fixture.session().pressKeyIn(message, u"Return"_s);
+    QVERIFY(fixture.session().pressKeyIn(message, u"Return"_s));
     QVERIFY2(!fixture.program().waitForCalendar().isEmpty(), "start-up did not go on after the message");
     QVERIFY(fixture.program().endWith(SIGTERM));
 

@@ -120,7 +120,7 @@ void TestStartupShutdown::fifthWeekEntryIsAnnouncedAndDropped()
 
     const QString message = fixture.program().waitForMessageBox();
     QVERIFY2(!message.isEmpty(), "the fifth-week message did not appear");
-    fixture.session().pressKeyIn(message, QStringLiteral("Return"));
+    QVERIFY(fixture.session().pressKeyIn(message, QStringLiteral("Return")));
     QVERIFY2(!fixture.program().waitForCalendar().isEmpty(), "start-up did not go on after the message");
     QVERIFY(fixture.program().endWith(SIGTERM));
     QCOMPARE(fixture.world().readScheduleFile(),
@@ -144,7 +144,7 @@ void TestStartupShutdown::secondCopyIsRefused()
     QVERIFY2(!message.isEmpty(), "the second copy showed no message");
     for (const QString &id : session.visibleWindowsOfPid(second.pid()))
         QVERIFY2(session.geometry(id).size() != CalendarSize, "the second copy showed a calendar");
-    session.pressKeyIn(message, QStringLiteral("Return"));
+    QVERIFY(session.pressKeyIn(message, QStringLiteral("Return")));
     QVERIFY(second.waitForExit());
 
     QVERIFY(!QFileInfo::exists(world.settingsFile()));
