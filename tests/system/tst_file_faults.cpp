@@ -166,8 +166,7 @@ void TestFileFaults::refusedCopyEndsOnSignal()
     QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
     KumomadoProcess second(fixture.session(), fixture.world());
     QVERIFY(second.start());
-    QVERIFY2(!waitForMessageBox(fixture.session(), second.pid()).isEmpty(),
-             "the second copy showed no message");
+    QVERIFY2(!second.waitForMessageBox().isEmpty(), "the second copy showed no message");
     ::kill(pid_t(second.pid()), SIGTERM);
     // Ended by itself, with nothing to save, while its message was open.
     QVERIFY(second.waitForExit(5000));
