@@ -2,10 +2,11 @@
 
 #include "platform/MessageBox.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 FocusReturnWatch::FocusReturnWatch(QWidget &window, const MessageBox &messages, QObject *parent)
@@ -19,6 +20,11 @@ void FocusReturnWatch::onFocusWindowChanged(QWindow *window)
 {
     if (!window)
         return; // focus passing between windows, or leaving the program
+    // Some window managers activate a disabled window that is clicked, and
+    // a popup menu takes the focus while it is open; neither is a window the
+    // user went to, and what was typed here is still waiting.
+    if (isPassingWindow(window))
+        return;
     if (isMessageWindow(window)) {
         m_inMessage = true;
         return;
@@ -41,6 +47,17 @@ void FocusReturnWatch::onFocusWindowChanged(QWindow *window)
     if (backFromMessage || !previous || previous == window)
         return;
     Q_EMIT returnedFromProgramWindow();
+}
+
+bool FocusReturnWatch::isPassingWindow(QWindow *window)
+{
+    const Qt::WindowType type = window->type();
+    if (type == Qt::Popup || type == Qt::ToolTip)
+        return true;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [window](const QWidget *widget) {
+        return widget->windowHandle() == window && !widget->isEnabled();
+    });
 }
 
 bool FocusReturnWatch::isMessageWindow(QWindow *window) const

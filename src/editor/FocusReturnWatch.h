@@ -8,7 +8,8 @@ class QWidget;
 class QWindow;
 
 // Tells when the user comes back to a window from another window of the
-// program, such as the month list. Coming back from a message box or from
+// program, such as the month list. Coming back from a message box, from a
+// popup menu or tool tip, from a disabled window of the program or from
 // another program is no such return: what was typed in the window stays.
 class FocusReturnWatch : public QObject
 {
@@ -26,6 +27,7 @@ Q_SIGNALS:
 
 private:
     void onFocusWindowChanged(QWindow *window);
+    static bool isPassingWindow(QWindow *window);
     bool isMessageWindow(QWindow *window) const;
 
     QWidget &m_window;

@@ -11,6 +11,7 @@
 
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void inputMethodTextReachesTheTab();
     void activationFromAnotherWindowSelectsFirstTab();
     void activationAfterOwnMessageKeepsTab();
+    void activationAfterPassingWindowKeepsTab_data();
+    void activationAfterPassingWindowKeepsTab();
     void focusComesBackAfterOwnMessage();
     void showingActivationDoesNotUndoTheOpening();
     void closeBoxDestroysTheForm();
@@ -488,6 +491,45 @@ void TestEditorOpening::activationAfterOwnMessageKeepsTab()
         form->activateWindow();
         QTRY_COMPARE(QGuiApplication::focusWindow(), form->windowHandle());
     }
+    QCOMPARE(form->selectedTab(), 4);
+    QCOMPARE(f.text()->toPlainText(), u"入力中"_s);
+}
+
+void TestEditorOpening::activationAfterPassingWindowKeepsTab_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("the disabled calendar") << u"disabled"_s;
+    QTest::newRow("a popup menu") << u"popup"_s;
+}
+
+void TestEditorOpening::activationAfterPassingWindowKeepsTab()
+{
+    // Some window managers activate a disabled window that is clicked, and a
+    // popup menu takes the focus while it is open: neither is a window the
+    // user went to.
+    QFETCH(QString, window);
+    EditorFixture f;
+    InputBoxFrm *form = f.open(2024, 5, 12);
+    f.clickTab(4);
+    f.type(u"入力中"_s);
+
+    QWidget calendar;
+    QMenu menu;
+    menu.addAction(u"Kumomadoの終了(&X)"_s);
+    QWidget *passing = &calendar;
+    if (window == u"popup"_s) {
+        menu.popup(QPoint(10, 10));
+        passing = &menu;
+    } else {
+        calendar.setEnabled(false);
+        calendar.show();
+    }
+    passing->windowHandle()->requestActivate();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), passing->windowHandle());
+    passing->hide();
+    form->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), form->windowHandle());
+
     QCOMPARE(form->selectedTab(), 4);
     QCOMPARE(f.text()->toPlainText(), u"入力中"_s);
 }

@@ -1,0 +1,145 @@
+// What the user typed into the editor of the real program stays there when
+// the user looks elsewhere for a moment: a click on the calendar, which is
+// disabled while the editor is open, or the tray menu opened and dismissed.
+// Under openbox both hand the activation around in ways a desktop that
+// never activates a disabled window or a popup menu would not.
+#include "ScreenGrab.h"
+#include "support/SystemFixture.h"
+
+#include <QDate>
+#include <QImage>
+#include <QTest>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Detour { CalendarClick, TrayMenu };
+
+// Where a day's number lies in the calendar window, in pixels.
+QPoint dayLabelPoint(const QDate &day)
+{
+    const int firstWeekday = QDate(day.year(), day.month(), 1).dayOfWeek() % 7 + 1; // 1 = Sunday
+    const int cell = firstWeekday + day.day() + 6;
+    const int row = (cell - 1) / 7;
+    const int column = (cell - 1) % 7 + 1;
+    const int leftUnits = 100 + 230 * (column - 1) - 16;
+    const int topUnits = 400 + 200 * row - 16;
+    return QPoint(leftUnits / 15 + 4, topUnits / 15 + 6);
+}
+
+void clickAt(const XSession &session, const QPoint &point, int button = 1)
+{
+    session.xdotool({u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s,
+                     QString::number(button)});
+}
+
+QString waitForTrayIcon(const XSession &session, qint64 pid)
+{
+    return session.waitForWindowOf(pid, [&](const QString &id) {
+        const QSize size = session.geometry(id).size();
+        return size != CalendarSize && size.width() <= 64 && size.height() <= 64;
+    });
+}
+
+// A weekday in this month's second week, and another day of that week.
+QDate weekdayOfSecondWeek()
+{
+    const QDate today = QDate::currentDate();
+    QDate day(today.year(), today.month(), 9);
+    while (day.dayOfWeek() > 4)
+        day = day.addDays(1);
+    return day;
+}
+
+} // namespace
+
+class TestEditorKeepsText : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void typedTextOutlivesADetour_data();
+    void typedTextOutlivesADetour();
+};
+
+void TestEditorKeepsText::typedTextOutlivesADetour_data()
+{
+    QTest::addColumn<Detour>("detour");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("click on the disabled calendar, tab 1") << Detour::CalendarClick << 1;
+    QTest::newRow("click on the disabled calendar, tab 4") << Detour::CalendarClick << 4;
+    QTest::newRow("tray menu dismissed with Escape, tab 1") << Detour::TrayMenu << 1;
+    QTest::newRow("tray menu dismissed with Escape, tab 4") << Detour::TrayMenu << 4;
+}
+
+void TestEditorKeepsText::typedTextOutlivesADetour()
+{
+    QFETCH(Detour, detour);
+    QFETCH(int, tab);
+
+    SystemFixture fixture({.schedule = QByteArray(),
+                           .settings = u"[General]\nLeft=1500\nTop=750\nShowTitle=False\n"_s,
+                           .tray = true});
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    const XSession &session = fixture.session();
+    const qint64 pid = fixture.program().pid();
+    QTRY_COMPARE(session.geometry(fixture.calendar()).topLeft(), QPoint(100, 50));
+    const QPoint calendar = session.geometry(fixture.calendar()).topLeft();
+    const QString trayIcon = waitForTrayIcon(session, pid);
+    QVERIFY2(!trayIcon.isEmpty(), "no tray icon appeared");
+
+    const QDate day = weekdayOfSecondWeek();
+    clickAt(session, calendar + dayLabelPoint(day));
+    const QString editor = session.waitForWindowNamed(pid, u"予定編集"_s, 10000);
+    QVERIFY2(!editor.isEmpty(), "a click on a day opened no editor");
+    QTest::qWait(300); // the opening's activation settles
+
+    // The tab strip comes before the text box in the tab order; each tab
+    // chosen there hands the focus back to the text box.
+    for (int i = 1; i < tab; ++i)
+        session.xdotool({u"key"_s, u"shift+Tab"_s, u"Right"_s});
+    session.xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"txt"_s});
+    const QRect form = session.geometry(editor);
+    if (tab == 1 && detour == Detour::CalendarClick) {
+        const QImage shot = grabScreen(session, form);
+        QVERIFY(!shot.isNull());
+        QVERIFY(shot.save(QStringLiteral(SCREENSHOT_PATH)));
+    }
+
+    const int windowsBefore = int(session.visibleWindowsOfPid(pid).size());
+    if (detour == Detour::CalendarClick) {
+        clickAt(session, calendar + dayLabelPoint(day.addDays(1)));
+    } else {
+        session.xdotool({u"mousemove"_s, u"--window"_s, trayIcon, u"8"_s, u"8"_s, u"click"_s, u"3"_s});
+        QVERIFY2(
+            XSession::waitFor([&] { return session.visibleWindowsOfPid(pid).size() > windowsBefore; }, 5000),
+            "the tray menu did not open");
+        session.xdotool({u"key"_s, u"Escape"_s});
+        QVERIFY2(
+            XSession::waitFor([&] { return session.visibleWindowsOfPid(pid).size() == windowsBefore; }, 5000),
+            "the tray menu did not close");
+    }
+    QTest::qWait(300); // whatever the window manager does with the focus is done
+
+    // Back into the text box, and save.
+    clickAt(session, form.topLeft() + QPoint(60, 80));
+    QTest::qWait(300);
+    session.xdotool({u"key"_s, u"alt+s"_s});
+    const bool saved =
+        XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(editor); }, 5000);
+    if (!saved) {
+        session.xdotool({u"key"_s, u"Return"_s}); // whatever message came up instead
+        QFAIL("保存(&S) did not close the editor: the typed text was lost");
+    }
+
+    QVERIFY(fixture.program().endWith(SIGTERM));
+    const QString key = tab == 1 ? u"%1/%2/%3"_s.arg(day.year()).arg(day.month()).arg(day.day())
+                                 : u"9999/99/%1"_s.arg(day.day());
+    QCOMPARE(QString::fromUtf8(fixture.world().readScheduleFile()), u"\"%1\",\"txt\",0,\"\"\r\n"_s.arg(key));
+}
+
+QTEST_GUILESS_MAIN(TestEditorKeepsText)
+#include "tst_editor_keeps_text.moc"
