@@ -49,6 +49,22 @@ DateForm collectEntries(ScheduleTable &table, const EditedDate &date,
     return form;
 }
 
+QString tableText(const QString &typed)
+{
+    QString text;
+    text.reserve(typed.size());
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QChar c = typed.at(i);
+        if (c == u'\r' && i + 1 < typed.size() && typed.at(i + 1) == u'\n')
+            continue; // the LF that follows writes the break
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            text += u"\r\n"_s;
+        else
+            text += c;
+    }
+    return text;
+}
+
 std::optional<EditNotice> saveRefusal(const PerKind<QString> &texts)
 {
     if (std::any_of(texts.cbegin(), texts.cend(), [](const QString &text) { return !text.isEmpty(); }))
@@ -60,9 +76,9 @@ void saveEntries(ScheduleTable &table, const EditedDate &date, const DateForm &f
 {
     const QString alarm = AlarmText::compose(form.hourText, form.minuteText);
     for (const EntryKind kind : AllEntryKinds) {
-        const QString &text = form.texts[indexOf(kind)];
-        if (text.isEmpty())
+        if (form.texts[indexOf(kind)].isEmpty())
             continue;
+        const QString text = tableText(form.texts[indexOf(kind)]);
         const int color = form.colors[indexOf(kind)];
         bool updated = false;
         for (int i = 0; i < table.walkEnd() && !updated; ++i) {

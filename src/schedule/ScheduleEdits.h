@@ -39,14 +39,20 @@ struct DateForm
 DateForm collectEntries(ScheduleTable &table, const EditedDate &date,
                         const std::function<void(const EditNotice &)> &report);
 
+// A text as the table keeps it, with CR LF line breaks as files of the
+// program have them: a text box gives LF, and a lone CR or LF, or a line or
+// paragraph separator, becomes CR LF too.
+QString tableText(const QString &typed);
+
 // Why a save with these texts writes nothing (every text empty), or nothing
 // when it can go ahead.
 std::optional<EditNotice> saveRefusal(const PerKind<QString> &texts);
 
 // Writes each kind that has text: the first matching entry is updated (its
 // alarm too, for a one-date entry), else a new entry keyed with the date is
-// appended. Kinds without text change nothing. Only a one-date entry gets an
-// alarm, and only when both boxes hold text; otherwise its alarm is emptied.
+// appended, its text as tableText() gives it. Kinds without text change
+// nothing. Only a one-date entry gets an alarm, and only when both boxes hold
+// text; otherwise its alarm is emptied.
 void saveEntries(ScheduleTable &table, const EditedDate &date, const DateForm &form);
 
 // Frees every entry that matches the kind, without asking. Returns how many.

@@ -5,6 +5,7 @@
 #include "support/Entries.h"
 
 #include <QTest>
+#include <QTextBlock>
 
 using namespace TestEntries;
 using namespace Qt::StringLiterals;
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void saveLetsTheCalendarRepaintBeforeTheTableChanges();
     void saveUpdatesFirstMatchAndDeleteRemovesAll();
     void emptiedTabLeavesItsEntry();
+    void lineBreaksReachTheTableAsCrLf_data();
+    void lineBreaksReachTheTableAsCrLf();
     void saveWithoutTextKeepsEditorOpen();
     void saveWithMonthListOpenRefillsTheList();
     void deleteAndClearStayAfterCancel();
@@ -153,6 +156,45 @@ void TestEditorSaving::emptiedTabLeavesItsEntry()
     QCOMPARE(f.entry(yearlyIndex).colorNumber, 14);
     QCOMPARE(f.state.table.ScheduleCount, 2);
     QCOMPARE(f.entry(2).text, u"単発"_s);
+}
+
+void TestEditorSaving::lineBreaksReachTheTableAsCrLf_data()
+{
+    QTest::addColumn<QString>("stored"); // the entry's text before the opening; none: no entry
+    QTest::addColumn<bool>("typeMore");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("typed with Enter") << QString() << true << u"会議\r\n資料"_s;
+    QTest::newRow("loaded with CR LF, saved unchanged") << u"会議\r\n資料"_s << false << u"会議\r\n資料"_s;
+    QTest::newRow("loaded with CR LF, a line added")
+        << u"会議\r\n資料"_s << true << u"会議\r\n資料\r\n会議\r\n資料"_s;
+}
+
+void TestEditorSaving::lineBreaksReachTheTableAsCrLf()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, typeMore);
+    QFETCH(QString, saved);
+
+    EditorFixture f;
+    if (!stored.isEmpty())
+        f.add(oneOff(u"2024/5/12"_s, stored));
+    f.open(2024, 5, 12);
+    // What was stored shows as lines, without a stray character at a break.
+    if (!stored.isEmpty()) {
+        QCOMPARE(f.text()->document()->blockCount(), 2);
+        QCOMPARE(f.text()->document()->firstBlock().text(), u"会議"_s);
+        QCOMPARE(f.text()->document()->lastBlock().text(), u"資料"_s);
+    }
+    if (typeMore) {
+        f.text()->moveCursor(QTextCursor::End);
+        if (!stored.isEmpty())
+            QTest::keyClick(f.text(), Qt::Key_Return);
+        f.type(u"会議"_s);
+        QTest::keyClick(f.text(), Qt::Key_Return);
+        f.type(u"資料"_s);
+    }
+    f.click("Command1");
+    QCOMPARE(dumpTable(f.state.table), QStringList{u"2024/5/12|||0|0|"_s + saved + u"|0|"_s});
 }
 
 void TestEditorSaving::saveWithoutTextKeepsEditorOpen()

@@ -67,6 +67,8 @@ private Q_SLOTS:
     void collectEntries();
     void unreadableAlarmIsReportedThenEmptied();
     void reportMayChangeTheTable();
+    void tableText_data();
+    void tableText();
     void saveRefusal_data();
     void saveRefusal();
     void saveEntries_data();
@@ -190,6 +192,30 @@ void TestScheduleEdits::reportMayChangeTheTable()
     QCOMPARE(form.hourText, QString());
 }
 
+void TestScheduleEdits::tableText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("one line") << u"会議"_s << u"会議"_s;
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("LF, as a text box gives it") << u"会議\n資料"_s << u"会議\r\n資料"_s;
+    QTest::newRow("CR LF stays one break") << u"会議\r\n資料"_s << u"会議\r\n資料"_s;
+    QTest::newRow("a lone CR") << u"会議\r資料"_s << u"会議\r\n資料"_s;
+    QTest::newRow("CR before CR LF: two breaks") << u"a\r\r\nb"_s << u"a\r\n\r\nb"_s;
+    QTest::newRow("LF CR: two breaks") << u"a\n\rb"_s << u"a\r\n\r\nb"_s;
+    QTest::newRow("empty lines and a break at the end") << u"\na\n\nb\n"_s << u"\r\na\r\n\r\nb\r\n"_s;
+    QTest::newRow("mixed") << u"1\n2\r\n3\r4"_s << u"1\r\n2\r\n3\r\n4"_s;
+    QTest::newRow("line and paragraph separators") << u"a\u2028b\u2029c"_s << u"a\r\nb\r\nc"_s;
+    QTest::newRow("other characters stay as typed") << u"\t<b>&amp;</b> \"x\""_s << u"\t<b>&amp;</b> \"x\""_s;
+}
+
+void TestScheduleEdits::tableText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QCOMPARE(ScheduleEdits::tableText(typed), kept);
+}
+
 void TestScheduleEdits::saveRefusal_data()
 {
     QTest::addColumn<QString>("texts"); // "|"-joined, in the order of AllEntryKinds
@@ -241,6 +267,9 @@ void TestScheduleEdits::saveEntries_data()
                              << QStringList{u"2024/5/12|Y|M|0|0|会議|12|"_s};
     QTest::newRow("monthly n-th weekday") << none << formWith(EntryKind::EveryMonthNthWeekday, u"会議"_s, 12)
                                           << QStringList{u"2024/5/12|Y|M|2|1|会議|12|"_s};
+    QTest::newRow("line breaks of a new entry as CR LF")
+        << none << formWith(EntryKind::EveryMonthDay, u"一行目\n二行目"_s)
+        << QStringList{u"2024/5/12|Y|M|0|0|一行目\r\n二行目|0|"_s};
     QTest::newRow("the boxes reach no other kind")
         << none << formWith(EntryKind::EveryYearNthWeekday, u"会議"_s, 0, u"9"_s, u"30"_s)
         << QStringList{u"2024/5/12|Y||2|1|会議|0|"_s};
@@ -261,6 +290,9 @@ void TestScheduleEdits::saveEntries_data()
     QTest::newRow("the first match is updated, alarm included")
         << twoOneOffs << formWith(EntryKind::OneDate, u"後!"_s, 10, u"8"_s, u"0"_s)
         << QStringList{u"2024/5/12|||0|0|後!|10|8:0"_s, u"2024/5/12|||0|0|後|10|"_s};
+    QTest::newRow("an updated text with line breaks as CR LF")
+        << twoOneOffs << formWith(EntryKind::OneDate, u"前\n後"_s, 9)
+        << QStringList{u"2024/5/12|||0|0|前\r\n後|9|"_s, u"2024/5/12|||0|0|後|10|"_s};
     QTest::newRow("one box empty removes the alarm")
         << twoOneOffs << formWith(EntryKind::OneDate, u"前"_s, 9, QString(), u"30"_s)
         << QStringList{u"2024/5/12|||0|0|前|9|"_s, u"2024/5/12|||0|0|後|10|"_s};
