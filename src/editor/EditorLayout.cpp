@@ -1,16 +1,16 @@
 #include "editor/EditorLayout.h"
 
 #include "editor/ColorSwatches.h"
+#include "editor/TabStrip.h"
 #include "platform/UnitGeometry.h"
 #include "platform/UnitLabel.h"
+#include "platform/Units.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabBar>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +44,8 @@ constexpr int LabelTop = 45;
 constexpr int ColonLeft = 1230;
 constexpr int DateLabelLeft = 120;
 constexpr int DateLabelTop = 2760;
+// In pixels, between the page's top edge and the text box.
+constexpr int PageClearance = 4;
 
 QRect toPixels(const UnitRect &r)
 {
@@ -76,28 +78,20 @@ QComboBox *makeAlarmBox(QWidget *parent, const char *name, const QStringList &it
 
 void buildTabStrip(QWidget &form, EditorControls &c)
 {
-    // The page of the tab strip lies under the tabs; the text box and the
-    // panels lie on it, placed from the form's top left.
-    c.tabPage = new QFrame(&form);
-    c.tabPage->setObjectName(u"TabStrip1Page"_s);
-    c.tabPage->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-
-    c.tabStrip = new QTabBar(&form);
+    // The strip holds its page, on which the text box and the panels lie,
+    // placed from the form's top left. Two rows of tabs have room above the
+    // text box; the rows are lowered to fit there, leaving the page's top
+    // edge clear of the box.
+    c.tabStrip = new TabStrip(&form);
     c.tabStrip->setObjectName(u"TabStrip1"_s);
-    c.tabStrip->setExpanding(false);
-    c.tabStrip->setUsesScrollButtons(true);
-    c.tabStrip->setElideMode(Qt::ElideNone);
-    c.tabStrip->setDrawBase(false);
     for (const QString &placeholder : {u"####年##月##日(#)"_s, u"毎年##月##日"_s, u"毎年##月第#＃曜日"_s,
                                        u"毎月##日"_s, u"毎月第#＃曜日"_s}) {
         const int index = c.tabStrip->addTab(placeholder);
         c.tabStrip->setTabData(index, false);
     }
-    const QRect strip = toPixels(TabStripRect);
-    const int tabHeight = c.tabStrip->sizeHint().height();
-    c.tabStrip->setGeometry(strip.left(), strip.top(), strip.width(), tabHeight);
-    c.tabPage->setGeometry(strip.left(), strip.top() + tabHeight - 1, strip.width(),
-                           strip.height() - tabHeight + 1);
+    c.tabStrip->setGeometry(toPixels(TabStripRect));
+    c.tabStrip->setMaximumTabsHeight(Units::toPixels(TextRect.top) - Units::toPixels(TabStripRect.top) -
+                                     PageClearance);
 }
 
 void buildColorPanel(QWidget &form, EditorControls &c)

@@ -1,18 +1,16 @@
 #pragma once
 
 class QComboBox;
-class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QTabBar;
 class QWidget;
+class TabStrip;
 
 // The editor's controls, each named as the program knows it.
 struct EditorControls
 {
-    QTabBar *tabStrip = nullptr;         // TabStrip1, one tab per kind
-    QFrame *tabPage = nullptr;           // the page under the tabs
+    TabStrip *tabStrip = nullptr;        // TabStrip1, one tab per kind, with its page
     QPlainTextEdit *text = nullptr;      // Text1
     QWidget *colorPanel = nullptr;       // Picture2
     QComboBox *colors = nullptr;         // ImageCombo1

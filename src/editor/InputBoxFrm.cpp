@@ -6,6 +6,7 @@
 #include "editor/AlarmBoxChecks.h"
 #include "editor/ColorSwatches.h"
 #include "editor/FocusReturnWatch.h"
+#include "editor/TabStrip.h"
 #include "platform/DesktopWindowing.h"
 #include "platform/SystemColors.h"
 #include "schedule/ScheduleEdits.h"
@@ -16,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTabBar>
 
 using namespace Qt::StringLiterals;
 
@@ -79,8 +79,8 @@ InputBoxFrm::~InputBoxFrm() = default;
 void InputBoxFrm::connectControls()
 {
     const EditorControls &c = m_controls;
-    c.tabStrip->installEventFilter(this);
-    connect(c.tabStrip, &QTabBar::currentChanged, this, [this] { switchTab(); });
+    c.tabStrip->setInputCheck([this] { return beforeTabInput(); });
+    connect(c.tabStrip, &TabStrip::currentChanged, this, [this] { switchTab(); });
     connect(c.text, &QPlainTextEdit::textChanged, this, &InputBoxFrm::onTextChanged);
     connect(c.colors, &QComboBox::activated, this, &InputBoxFrm::onColorChosen);
     connect(c.hour, &QComboBox::editTextChanged, this, [this] { m_controls.clearAlarm->setEnabled(true); });
@@ -287,27 +287,16 @@ void InputBoxFrm::activate()
     selectTab(EntryKind::OneDate);
 }
 
-bool InputBoxFrm::eventFilter(QObject *watched, QEvent *event)
+bool InputBoxFrm::beforeTabInput()
 {
-    if (watched == m_controls.tabStrip) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::Wheel:
-            // A click on a tab does not take the focus from an alarm box, so
-            // the box is checked here; out of range, the tab stays.
-            if (!m_alarmChecks->settle())
-                return true;
-            // Before the tab strip changes its selection: what is shown
-            // belongs to the tab still selected.
-            StoreCurrentTab();
-            break;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    // A click on a tab does not take the focus from an alarm box, so the box
+    // is checked here; out of range, the tab stays.
+    if (!m_alarmChecks->settle())
+        return false;
+    // Before the tab strip changes its selection: what is shown belongs to
+    // the tab still selected.
+    StoreCurrentTab();
+    return true;
 }
 
 MessageBox::Answer InputBoxFrm::showMessage(MessageBox::Icon icon, const QString &title, const QString &text)

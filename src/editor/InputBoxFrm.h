@@ -58,7 +58,6 @@ Q_SIGNALS:
     void unloaded();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -71,6 +70,9 @@ private:
     // is selected already, as a user's choice would.
     void selectTab(EntryKind kind);
     void switchTab();
+    // Every press, key and accessibility choice on the tab strip comes here
+    // first; false drops it.
+    bool beforeTabInput();
     void setTabHighlighted(EntryKind kind, bool on);
     void setTextEnabled(bool enabled);
     void showEditor();

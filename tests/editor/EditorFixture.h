@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "editor/InputBoxFrm.h"
 #include "editor/ScheduleEditor.h"
+#include "editor/TabStrip.h"
 #include "support/ScriptedMessageBox.h"
 
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTest>
 
 // One world for an editor test: the shared state, the calendar and month
@@ -53,7 +53,7 @@ struct EditorFixture
     {
         return form()->findChild<T *>(QLatin1String(name));
     }
-    QTabBar *tabs() const { return control<QTabBar>("TabStrip1"); }
+    TabStrip *tabs() const { return control<TabStrip>("TabStrip1"); }
     QPlainTextEdit *text() const { return control<QPlainTextEdit>("Text1"); }
     QComboBox *colors() const { return control<QComboBox>("ImageCombo1"); }
     QComboBox *hour() const { return control<QComboBox>("Combo2"); }

@@ -134,9 +134,7 @@ void TestEditorOpening::formControls()
             QCOMPARE(b->toolTip(), e.toolTip);
         }
     }
-    const QRect strip = f.tabs()->geometry();
-    QCOMPARE(strip.topLeft(), QPoint(Units::toPixels(45), Units::toPixels(120)));
-    QCOMPARE(strip.width(), Units::toPixels(5340));
+    QCOMPARE(f.tabs()->geometry(), unitRect(45, 120, 5340, 2535));
     QCOMPARE(f.tabs()->count(), 5);
 
     for (const auto &[name, caption] :
@@ -547,7 +545,7 @@ void TestEditorOpening::focusComesBackAfterOwnMessage()
     editor.OpenScheduleEditor(2024, 5, 30);
     InputBoxFrm *form = editor.form();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    auto *tabs = form->findChild<QTabBar *>(u"TabStrip1"_s);
+    auto *tabs = form->findChild<TabStrip *>(u"TabStrip1"_s);
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
 
     QCOMPARE(messages.titles, QStringList{u"Kumomado"_s});
