@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace EditorLayout {
@@ -44,8 +46,12 @@ constexpr int LabelTop = 45;
 constexpr int ColonLeft = 1230;
 constexpr int DateLabelLeft = 120;
 constexpr int DateLabelTop = 2760;
-// In pixels, between the page's top edge and the text box.
+// In pixels: between the page's top edge and the text box, and between the
+// colour box and the alarm row where the colour box pushes the row aside.
 constexpr int PageClearance = 4;
+constexpr int PanelGap = 4;
+// Between a label and the box after it, where the box cannot keep its place.
+constexpr int LabelGap = 4;
 
 QRect toPixels(const UnitRect &r)
 {
@@ -62,7 +68,7 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
     return button;
 }
 
-QComboBox *makeAlarmBox(QWidget *parent, const char *name, const QStringList &items, const UnitRect &rect)
+QComboBox *makeAlarmBox(QWidget *parent, const char *name, const QStringList &items)
 {
     auto *box = new QComboBox(parent);
     box->setObjectName(QLatin1String(name));
@@ -72,7 +78,6 @@ QComboBox *makeAlarmBox(QWidget *parent, const char *name, const QStringList &it
     box->setCompleter(nullptr);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(items);
-    box->setGeometry(toPixels(rect));
     return box;
 }
 
@@ -94,42 +99,84 @@ void buildTabStrip(QWidget &form, EditorControls &c)
                                      PageClearance);
 }
 
+// Puts a control of a panel at its place in the form, the panel having moved
+// right by shift pixels, or after the control before it with the gap given
+// where that place would not leave the gap; as wide as its place, or as its
+// contents need where they need more.
+void placeInRow(QWidget *control, const UnitRect &place, int shift, const QWidget *before, int gap,
+                int neededWidth = 0)
+{
+    QRect r = toPixels(place);
+    r.moveLeft(std::max(r.left() - shift, before->geometry().right() + 1 + gap));
+    r.setWidth(std::max(r.width(), neededWidth));
+    control->setGeometry(r);
+}
+
+// A panel as wide as its place, or as far as its last control reaches.
+void fitPanel(QWidget *panel, const QRect &place, const QWidget *last)
+{
+    QRect r = place;
+    r.setWidth(std::max(r.width(), last->geometry().right() + 1));
+    panel->setGeometry(r);
+}
+
 void buildColorPanel(QWidget &form, EditorControls &c)
 {
     c.colorPanel = new QWidget(&form);
     c.colorPanel->setObjectName(u"Picture2"_s);
-    c.colorPanel->setGeometry(toPixels(ColorPanelRect));
-    makeUnitLabel(c.colorPanel, "Label1", u"表示色:"_s, 0, LabelTop);
+    QLabel *label = makeUnitLabel(c.colorPanel, "Label1", u"表示色:"_s, 0, LabelTop);
     c.colors = new QComboBox(c.colorPanel);
     c.colors->setObjectName(u"ImageCombo1"_s);
-    c.colors->setGeometry(toPixels(ColorComboRect));
     c.colors->setIconSize(QSize(ColorSwatches::PictureSize, ColorSwatches::PictureSize));
     for (int item = 1; item <= ColorSwatches::ItemCount; ++item) {
         const int picture = item == 1 ? ColorSwatches::standardPictureFor(0) : item;
         c.colors->addItem(QIcon(ColorSwatches::picture(picture)), ColorSwatches::itemCaption(item));
     }
     c.colors->setCurrentIndex(0);
-    // The box is as narrow as its place in the form; its list shows the
-    // captions beside the swatches.
+    // The closed box shows the swatch and the caption beside it: as wide as
+    // the style needs for them.
+    placeInRow(c.colors, ColorComboRect, 0, label, 0, c.colors->sizeHint().width());
     c.colors->view()->setMinimumWidth(c.colors->sizeHint().width());
+    fitPanel(c.colorPanel, toPixels(ColorPanelRect), c.colors);
 }
 
 void buildAlarmRow(QWidget &form, EditorControls &c)
 {
+    // After the colour box, which may be wider than its place.
     c.alarmRow = new QWidget(&form);
     c.alarmRow->setObjectName(u"Picture1"_s);
-    c.alarmRow->setGeometry(toPixels(AlarmRowRect));
-    makeUnitLabel(c.alarmRow, "Label2", u"ｱﾗｰﾑ:"_s, 0, LabelTop);
+    const QRect place = toPixels(AlarmRowRect);
+    QRect row = place;
+    row.moveLeft(std::max(place.left(), c.colorPanel->geometry().right() + 1 + PanelGap));
+    const int shift = row.left() - place.left();
+
+    QLabel *label = makeUnitLabel(c.alarmRow, "Label2", u"ｱﾗｰﾑ:"_s, 0, LabelTop);
     QStringList hours;
     for (int h = 9; h <= 22; ++h)
         hours << QString::number(h);
     QStringList minutes;
     for (int m = 0; m <= 50; m += 10)
         minutes << QString::number(m).rightJustified(2, u'0');
-    c.hour = makeAlarmBox(c.alarmRow, "Combo2", hours, HourRect);
-    makeUnitLabel(c.alarmRow, "Label3", u"："_s, ColonLeft, LabelTop);
-    c.minute = makeAlarmBox(c.alarmRow, "Combo3", minutes, MinuteRect);
+    c.hour = makeAlarmBox(c.alarmRow, "Combo2", hours);
+    placeInRow(c.hour, HourRect, shift, label, LabelGap);
+
+    // The colon lies in the gap between the boxes, centred, so that neither
+    // box covers it; the gap widens where the colon's strokes need more.
+    QLabel *colon = makeUnitLabel(c.alarmRow, "Label3", u"："_s, ColonLeft, LabelTop);
+    colon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    const int colonGap = std::max(toPixels(MinuteRect).left() - toPixels(HourRect).right() - 1,
+                                  colon->fontMetrics().boundingRect(colon->text()).width() + 2);
+    c.minute = makeAlarmBox(c.alarmRow, "Combo3", minutes);
+    placeInRow(c.minute, MinuteRect, shift, c.hour, colonGap);
+    colon->setGeometry(c.hour->geometry().right() + 1, colon->y(),
+                       c.minute->x() - c.hour->geometry().right() - 1, colon->height());
+
     c.clearAlarm = makeButton(c.alarmRow, "Command4", u"解除"_s, u"ｱﾗｰﾑの解除"_s, ClearAlarmRect);
+    placeInRow(c.clearAlarm, ClearAlarmRect, shift, c.minute, 0);
+
+    // No wider than its controls, so that it stays clear of the delete button.
+    row.setWidth(c.clearAlarm->geometry().right() + 1);
+    c.alarmRow->setGeometry(row);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // The editor's form as it shows on screen: every tab of the tab strip at
-// once, as a screen reader finds them.
+// once, as a screen reader finds them, and every control of the colour and
+// alarm rows whole, none covering another.
 
 #include "EditorFixture.h"
 
 #include <QAccessible>
+#include <QLabel>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <algorithm>
@@ -90,6 +93,26 @@ QString tabsFailure(const EditorFixture &f, const QStringList &captions)
     return QString();
 }
 
+// Columns of an image holding at least one pixel darker than the threshold.
+QList<int> inkColumns(const QImage &image, const QRect &area, int threshold = 110)
+{
+    QList<int> columns;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < threshold) {
+                columns << x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+QImage grabbed(QWidget *widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 class TestEditorLayout : public QObject
@@ -102,6 +125,10 @@ private Q_SLOTS:
     void allTabsShowAtOnce();
     void pressingATabByAccessibilityKeepsTheText();
     void keysWalkTheTabsInTheirOrder();
+    void rowsOfControlsAreWhole_data();
+    void rowsOfControlsAreWhole();
+    void colonShowsBetweenTheBoxes();
+    void colorBoxShowsItsCaption();
 };
 
 void TestEditorLayout::initTestCase()
@@ -191,6 +218,133 @@ void TestEditorLayout::keysWalkTheTabsInTheirOrder()
     QCOMPARE(list->focusChild(), list->child(4));
     QVERIFY(list->child(4)->state().focused);
     QVERIFY(!list->child(3)->state().selected);
+}
+
+void TestEditorLayout::rowsOfControlsAreWhole_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QStringList>("controls");
+    QTest::newRow("colour row") << u"Picture2"_s << QStringList{u"Label1"_s, u"ImageCombo1"_s};
+    QTest::newRow("alarm row") << u"Picture1"_s
+                               << QStringList{u"Label2"_s, u"Combo2"_s, u"Label3"_s, u"Combo3"_s,
+                                              u"Command4"_s};
+}
+
+void TestEditorLayout::rowsOfControlsAreWhole()
+{
+    QFETCH(QString, panel);
+    QFETCH(QStringList, controls);
+    EditorFixture f;
+    f.open(2024, 5, 12); // tab 1: the alarm row shows
+    QWidget *row = f.control<QWidget>(qPrintable(panel));
+    QVERIFY(row && row->isVisible());
+
+    // The two rows, the text box and the buttons beside and below them are
+    // clear of each other and inside the form.
+    QList<QWidget *> formControls;
+    for (const char *name : {"Text1", "Picture1", "Picture2", "Command3", "Command1", "Command2"})
+        formControls << f.control<QWidget>(name);
+    for (QWidget *other : formControls) {
+        QVERIFY2(f.form()->rect().contains(other->geometry()), qPrintable(other->objectName()));
+        if (other != row) {
+            QVERIFY2(!other->geometry().intersects(row->geometry()),
+                     qPrintable(panel + u" and "_s + other->objectName()));
+        }
+    }
+
+    const QFontMetrics metrics(row->font());
+    for (const QString &name : controls) {
+        QWidget *control = row->findChild<QWidget *>(name);
+        QVERIFY2(control && control->isVisible(), qPrintable(name));
+        QVERIFY2(row->rect().contains(control->geometry()), qPrintable(name + u" leaves its row"_s));
+        for (const QString &otherName : controls) {
+            const QWidget *other = row->findChild<QWidget *>(otherName);
+            if (other != control) {
+                QVERIFY2(!other->geometry().intersects(control->geometry()),
+                         qPrintable(name + u" and "_s + otherName + u" overlap"_s));
+            }
+        }
+        // Each control wide enough for what it shows.
+        if (auto *button = qobject_cast<QPushButton *>(control)) {
+            const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+            QVERIFY2(button->width() >= metrics.horizontalAdvance(button->text()) + 2 * margin,
+                     qPrintable(name));
+        } else if (auto *box = qobject_cast<QComboBox *>(control); box && box->isEditable()) {
+            // The widest value in range, whole in the box.
+            box->setEditText(box == f.hour() ? u"23"_s : u"59"_s);
+            const QImage shown = grabbed(box->lineEdit());
+            const QList<int> ink = inkColumns(shown, shown.rect());
+            QVERIFY2(ink.size() > 4 && ink.last() < shown.width() - 1,
+                     qPrintable(name + u" cuts its value"_s));
+        } else if (auto *label = qobject_cast<QLabel *>(control)) {
+            const QList<int> ink = inkColumns(grabbed(label), label->rect());
+            QVERIFY2(!ink.isEmpty(), qPrintable(name + u" shows nothing"_s));
+            QVERIFY2(ink.first() > 0 || label->width() >= metrics.horizontalAdvance(label->text()),
+                     qPrintable(name + u" is cut on the left"_s));
+            QVERIFY2(ink.last() < label->width() - 1 ||
+                         label->width() >= metrics.horizontalAdvance(label->text()),
+                     qPrintable(name + u" is cut on the right"_s));
+        }
+    }
+}
+
+void TestEditorLayout::colonShowsBetweenTheBoxes()
+{
+    // The colon's dots, as drawn in the alarm row, lie between the hour and
+    // minute boxes, neither of which covers them.
+    EditorFixture f;
+    f.open(2024, 5, 12);
+    QWidget *row = f.control<QWidget>("Picture1");
+    const QLabel *colon = f.control<QLabel>("Label3");
+    const QImage alone = grabbed(const_cast<QLabel *>(colon));
+    const QList<int> ink = inkColumns(alone, alone.rect());
+    QVERIFY(!ink.isEmpty());
+    const int inkLeft = colon->x() + ink.first();
+    const int inkRight = colon->x() + ink.last();
+    QVERIFY2(inkLeft > f.hour()->geometry().right(), "the hour box covers the colon");
+    QVERIFY2(inkRight < f.minute()->geometry().left(), "the minute box covers the colon");
+
+    // And the row shows them there.
+    const QImage shown = grabbed(row);
+    const QRect between(f.hour()->geometry().right() + 1, colon->y(),
+                        f.minute()->geometry().left() - f.hour()->geometry().right() - 1, colon->height());
+    QCOMPARE(inkColumns(shown, between).size(), ink.size());
+}
+
+void TestEditorLayout::colorBoxShowsItsCaption()
+{
+    // The closed box shows the chosen item's swatch and, beside it, its
+    // caption, for every item.
+    EditorFixture f;
+    f.open(2024, 5, 12);
+    QComboBox *colors = f.colors();
+    const QFontMetrics metrics(colors->font());
+    QStyleOptionComboBox option;
+    option.initFrom(colors);
+    option.editable = false;
+    option.frame = true;
+    const QRect field =
+        colors->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, colors);
+    for (int i = 0; i < colors->count(); ++i) {
+        QVERIFY2(field.width() >=
+                     colors->iconSize().width() + 4 + metrics.horizontalAdvance(colors->itemText(i)),
+                 qPrintable(colors->itemText(i)));
+    }
+
+    f.chooseColor(5); // 赤
+    const QImage shown = grabbed(colors);
+    int swatchRight = -1;
+    for (int x = 0; x < shown.width(); ++x) {
+        for (int y = 0; y < shown.height(); ++y) {
+            if (shown.pixel(x, y) == qRgb(255, 0, 0))
+                swatchRight = x;
+        }
+    }
+    QVERIFY2(swatchRight >= 0, "no swatch");
+    const QRect beside(swatchRight + 2, field.top(), field.right() - swatchRight - 1, field.height());
+    QVERIFY2(beside.width() > 0, "no room beside the swatch");
+    const QList<int> caption = inkColumns(shown, beside);
+    QVERIFY2(caption.size() >= metrics.horizontalAdvance(u"赤"_s) / 2, "the caption does not show");
 }
 
 QTEST_MAIN(TestEditorLayout)

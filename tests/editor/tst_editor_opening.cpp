@@ -115,12 +115,6 @@ void TestEditorOpening::formControls()
     };
     const QList<Expected> expected{
         {"Text1", {}, {}, unitRect(120, 840, 5115, 1350)},
-        {"Picture2", {}, {}, unitRect(120, 2280, 1215, 340)},
-        {"ImageCombo1", {}, {}, unitRect(600, 0, 600, 315)},
-        {"Picture1", {}, {}, unitRect(1440, 2250, 2655, 345)},
-        {"Combo2", {}, {}, unitRect(600, 15, 615, 300)},
-        {"Combo3", {}, {}, unitRect(1320, 15, 615, 300)},
-        {"Command4", u"解除"_s, u"ｱﾗｰﾑの解除"_s, unitRect(1920, 15, 615, 300)},
         {"Command3", u"削除(&D)"_s, u"予定の削除"_s, unitRect(4320, 2280, 975, 300)},
         {"Command1", u"保存(&S)"_s, u"保存して閉じる"_s, unitRect(2880, 2760, 1215, 300)},
         {"Command2", u"ｷｬﾝｾﾙ(&C)"_s, u"閉じる"_s, unitRect(4200, 2760, 1215, 300)},
@@ -136,6 +130,21 @@ void TestEditorOpening::formControls()
     }
     QCOMPARE(f.tabs()->geometry(), unitRect(45, 120, 5340, 2535));
     QCOMPARE(f.tabs()->count(), 5);
+    // The colour box and the alarm row keep their places where the desktop's
+    // fonts leave room, and move aside where they do not: each control whole
+    // and clear of the others (the layout's tests).
+    QCOMPARE(f.control<QWidget>("Picture2")->pos(), unitRect(120, 2280, 0, 0).topLeft());
+    QVERIFY(f.control<QWidget>("Picture1")->x() >= Units::toPixels(1440));
+    QCOMPARE(f.control<QWidget>("Picture1")->y(), Units::toPixels(2250));
+    for (const auto &[control, leftUnits] :
+         {std::pair<QWidget *, int>{f.hour(), 1440 + 600}, std::pair<QWidget *, int>{f.minute(), 1440 + 1320},
+          std::pair<QWidget *, int>{f.button("Command4"), 1440 + 1920}}) {
+        QCOMPARE(control->size(), unitRect(0, 0, 615, 300).size());
+        QCOMPARE(control->y(), Units::toPixels(15));
+        QVERIFY(control->mapTo(form, QPoint()).x() >= Units::toPixels(leftUnits));
+    }
+    QCOMPARE(f.button("Command4")->text(), u"解除"_s);
+    QCOMPARE(f.button("Command4")->toolTip(), u"ｱﾗｰﾑの解除"_s);
 
     for (const auto &[name, caption] :
          {std::pair{"Label1", u"表示色:"_s}, std::pair{"Label2", u"ｱﾗｰﾑ:"_s}, std::pair{"Label3", u"："_s}}) {
