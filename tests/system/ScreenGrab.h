@@ -18,3 +18,20 @@ inline QImage grabScreen(const XSession &session, const QRect &rect)
                 10000, &code);
     return code == 0 ? QImage(file).convertToFormat(QImage::Format_RGB32) : QImage();
 }
+
+// What the screen shows in rect once it differs from before (when given) and
+// then stops changing: two grabs in a row alike. For pictures taken after an
+// input whose drawing nothing else announces.
+inline QImage settledGrab(const XSession &session, const QRect &rect, const QImage &before = {})
+{
+    QImage last;
+    XSession::waitFor(
+        [&] {
+            const QImage next = grabScreen(session, rect);
+            const bool settled = !next.isNull() && next == last && (before.isNull() || next != before);
+            last = next;
+            return settled;
+        },
+        10000);
+    return last;
+}

@@ -25,12 +25,15 @@ void mouseAt(const XSession &session, const QPoint &point, int button)
 }
 
 // Opens the popup menu on the calendar's background, below the title and
-// left of the header, and chooses an item by its access key.
-void chooseFromPopup(const XSession &session, const QRect &calendar, const QString &key)
+// left of the header, and once it shows chooses an item by its access key.
+bool chooseFromPopup(const XSession &session, qint64 pid, const QRect &calendar, const QString &key)
 {
+    const qsizetype before = session.visibleWindowsOfPid(pid).size();
     mouseAt(session, calendar.topLeft() + QPoint(2, 22), 3);
-    QTest::qWait(300);
+    if (!XSession::waitFor([&] { return session.visibleWindowsOfPid(pid).size() > before; }, 5000))
+        return false;
     session.xdotool({u"key"_s, key});
+    return true;
 }
 
 // Pixels of the image within a few steps of a colour.
@@ -72,7 +75,7 @@ void TestDialogsFlow::jumpShowsTheChosenMonth()
     QTRY_COMPARE(session.geometry(fixture.calendar()).topLeft(), QPoint(100, 50));
     const QRect calendar = session.geometry(fixture.calendar());
 
-    chooseFromPopup(session, calendar, u"j"_s);
+    QVERIFY2(chooseFromPopup(session, pid, calendar, u"j"_s), "no popup menu on the calendar");
     const QString jump = session.waitForWindowNamed(pid, u"ジャンプ指定"_s, 10000);
     QVERIFY2(!jump.isEmpty(), "ジャンプ指定(&J) opened no jump dialog");
     // The year box has the focus with its text selected: typing replaces it.
@@ -122,24 +125,26 @@ void TestDialogsFlow::optionsShowOnTheCalendarAndAreSaved()
     QTRY_VERIFY_WITH_TIMEOUT(
         pixelsNear(before = grabScreen(session, calendar), saturdays, QColor(0, 255, 0)) > 10, 10000);
 
-    chooseFromPopup(session, calendar, u"o"_s);
+    QVERIFY2(chooseFromPopup(session, pid, calendar, u"o"_s), "no popup menu on the calendar");
     const QString options = session.waitForWindowNamed(pid, u"オプション設定"_s, 10000);
     QVERIFY2(!options.isEmpty(), "オプション設定(&O) opened no options dialog");
     session.xdotool({u"windowactivate"_s, u"--sync"_s, options});
     const QPoint dialog = session.geometry(options).topLeft();
-    grabScreen(session, session.geometry(options)).save(QStringLiteral(SCREENSHOT_DIR "/options-x11.png"));
+    const QImage firstPage = settledGrab(session, session.geometry(options));
+    firstPage.save(QStringLiteral(SCREENSHOT_DIR "/options-x11.png"));
 
     // The first tab, then two to the right: "カラー"; its "標準設定" lies
     // at 2280, 2160 units of the panel, which lies at 240, 480.
     mouseAt(session, dialog + QPoint(20, 20), 1);
     session.xdotool({u"key"_s, u"--delay"_s, u"100"_s, u"Right"_s, u"Right"_s});
-    QTest::qWait(300);
-    grabScreen(session, session.geometry(options))
-        .save(QStringLiteral(SCREENSHOT_DIR "/options-x11-colours.png"));
+    const QImage colourPage = settledGrab(session, session.geometry(options), firstPage);
+    QVERIFY2(colourPage != firstPage, "the colour page did not show");
+    colourPage.save(QStringLiteral(SCREENSHOT_DIR "/options-x11-colours.png"));
     mouseAt(session, dialog + QPoint(16 + 152 + 40, 32 + 140 + 10), 1);
     // Back on "表示": "[前月][次月]アイコンの表示" at 120, 720 of the panel.
     mouseAt(session, dialog + QPoint(20, 20), 1);
-    QTest::qWait(300);
+    QVERIFY2(settledGrab(session, session.geometry(options), colourPage) != colourPage,
+             "the first page did not show again");
     mouseAt(session, dialog + QPoint(16 + 8 + 8, 32 + 48 + 12), 1);
     session.xdotool({u"key"_s, u"alt+o"_s});
     QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(options); }, 5000),
@@ -157,7 +162,7 @@ void TestDialogsFlow::optionsShowOnTheCalendarAndAreSaved()
     QCOMPARE(after.pixelColor(1, 60), frame);
 
     session.xdotool({u"windowactivate"_s, u"--sync"_s, fixture.calendar()});
-    chooseFromPopup(session, calendar, u"x"_s);
+    QVERIFY2(chooseFromPopup(session, pid, calendar, u"x"_s), "no popup menu on the calendar");
     QVERIFY2(fixture.program().waitForExit(10000), "the menu's exit did not end the program");
     const QMap<QString, QString> saved = fixture.world().readSettings();
     QCOMPARE(saved.value(u"SaturdayColor"_s), u"16750080"_s);
@@ -180,7 +185,7 @@ void TestDialogsFlow::transparencyFromTheOptions()
     QTRY_VERIFY_WITH_TIMEOUT(pixelsNear(shot = grabScreen(session, calendar), whole, DesktopTeal) > 5000,
                              10000);
 
-    chooseFromPopup(session, calendar, u"o"_s);
+    QVERIFY2(chooseFromPopup(session, pid, calendar, u"o"_s), "no popup menu on the calendar");
     const QString options = session.waitForWindowNamed(pid, u"オプション設定"_s, 10000);
     QVERIFY2(!options.isEmpty(), "オプション設定(&O) opened no options dialog");
     session.xdotool({u"windowactivate"_s, u"--sync"_s, options});
@@ -206,12 +211,12 @@ void TestDialogsFlow::aboutBoxOpensAndCloses()
     const qint64 pid = fixture.program().pid();
     QTRY_COMPARE(session.geometry(fixture.calendar()).topLeft(), QPoint(100, 50));
 
-    chooseFromPopup(session, session.geometry(fixture.calendar()), u"a"_s);
+    QVERIFY2(chooseFromPopup(session, pid, session.geometry(fixture.calendar()), u"a"_s),
+             "no popup menu on the calendar");
     const QString about = session.waitForWindowNamed(pid, u"Kumomadoのバージョン情報"_s, 10000);
     QVERIFY2(!about.isEmpty(), "バージョン情報(&A) opened no about box");
     session.xdotool({u"windowactivate"_s, u"--sync"_s, about});
-    QTest::qWait(300);
-    grabScreen(session, session.geometry(about)).save(QStringLiteral(SCREENSHOT_DIR "/about-x11.png"));
+    settledGrab(session, session.geometry(about)).save(QStringLiteral(SCREENSHOT_DIR "/about-x11.png"));
     session.xdotool({u"key"_s, u"alt+o"_s});
     QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(about); }, 5000),
              "&OK did not close the about box");
