@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libxcb1-dev
+  # iCalendar import and export.
+  libical-dev
   fonts-noto-cjk
   # The toolkit's own texts (message-box buttons, dialogs) in Japanese.
   qt6-translations-l10n
@@ -14,6 +16,8 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xauth xkb-data x11-xkb-utils xdotool openbox trayer x11-utils)
   # The fuzz tests: clang with libFuzzer and the sanitizers.
   packages+=(clang libclang-rt-14-dev)
+  # The independent RRULE expansion that checks the exported rules.
+  packages+=(python3-dateutil)
 fi
 
 missing=()

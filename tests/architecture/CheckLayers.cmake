@@ -1,5 +1,5 @@
 # Fails when a source file includes what its layer may not see:
-# - the core (schedule/, the settings store) includes no widget or GUI header
+# - the core (schedule/, ical/, the settings store) includes no widget or GUI header
 #   and nothing outside the core;
 # - a window folder never includes another window folder (the options
 #   dialog, the settings folder's widget half, counts as one);
@@ -22,7 +22,7 @@ foreach(file IN LISTS files)
       set(target "options")
     endif()
     set(bad FALSE)
-    if(folder STREQUAL "schedule" OR file MATCHES "^settings/(Settings|SettingsStore)\\.")
+    if(folder STREQUAL "schedule" OR folder STREQUAL "ical" OR file MATCHES "^settings/(Settings|SettingsStore)\\.")
       if(included MATCHES "^(QtWidgets|QtGui)/|^Q(Widget|Label|Font|Color|Pixmap|Image|Icon|Painter|Screen|GuiApplication|Application|Window|Cursor)"
          OR target MATCHES "^(calendar|editor|monthlist|dialogs|platform|app)$")
         set(bad TRUE)

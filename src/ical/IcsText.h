@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Texts between the table and iCalendar values.
+namespace IcsText {
+
+// What SUMMARY and DESCRIPTION can carry of a text: line breaks as LF (the
+// editor's own), no other control characters but tabs. An iCalendar TEXT
+// value has no carriage return, so a text from a file written on Windows
+// ("a\r\nb") does not survive as it stands.
+QString displayable(const QString &text);
+
+// Whether displayable(text) gives the text back unchanged.
+bool isDisplayable(const QString &text);
+
+// The value of this program's own X- properties: the text as UTF-8 with
+// control characters, '%' and the characters that TEXT values escape (',',
+// ';', '\') written as %XX, so that the value reads the same as raw text and
+// as TEXT and holds any text exactly.
+QByteArray escapeValue(const QString &text);
+QString unescapeValue(const QByteArray &value);
+
+} // namespace IcsText
