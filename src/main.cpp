@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/ExitSignalWatcher.h"
 #include "app/KumomadoApp.h"
 #include "platform/Clock.h"
@@ -6,9 +7,20 @@
 #include "platform/Translations.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 int main(int argc, char *argv[])
 {
+    // A command (--export-ics, --import-ics, --help) works on Cal.ini
+    // without a window, and so without a display. A signal simply ends it:
+    // Cal.ini is only ever replaced whole.
+    if (CommandLine::isCommand(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Kumomado"));
+        QCoreApplication::setOrganizationName(QStringLiteral("Sorano"));
+        return CommandLine::runForProcess();
+    }
+
     ExitSignalWatcher::catchSignalsNow();
 
     // The calendar places its own borderless window, keeps it below others

@@ -1,0 +1,248 @@
+#include "app/CommandLine.h"
+
+#include "ical/IcsExport.h"
+#include "ical/IcsFile.h"
+#include "ical/IcsImport.h"
+#include "ical/IcsReport.h"
+#include "platform/SingleInstanceLock.h"
+#include "schedule/ScheduleFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Command { Help, ExportIcs, ImportIcs };
+
+struct Parsed
+{
+    std::optional<Command> command;
+    QString file;
+    QString error; // set when the arguments name no command
+};
+
+const QString ExportOption = u"--export-ics"_s;
+const QString ImportOption = u"--import-ics"_s;
+
+Parsed parse(const QStringList &arguments)
+{
+    Parsed parsed;
+    const auto refuse = [&parsed](const QString &error) {
+        parsed.command.reset();
+        parsed.error = error;
+        return parsed;
+    };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        std::optional<Command> command;
+        QString file;
+        bool takesFile = false;
+        if (argument == u"--help" || argument == u"-h") {
+            command = Command::Help;
+        } else {
+            for (const auto &[option, kind] :
+                 {std::pair{ExportOption, Command::ExportIcs}, std::pair{ImportOption, Command::ImportIcs}}) {
+                if (argument == option) {
+                    command = kind;
+                    takesFile = true;
+                    if (i + 1 >= arguments.size())
+                        return refuse(u"%1 にはファイル名が要ります。"_s.arg(option));
+                    file = arguments[++i];
+                } else if (argument.startsWith(option + u'=')) {
+                    command = kind;
+                    takesFile = true;
+                    file = argument.mid(option.size() + 1);
+                }
+            }
+        }
+        if (!command)
+            return refuse(u"分からない引数です: %1"_s.arg(argument));
+        if (parsed.command)
+            return refuse(u"コマンドは一度に一つだけです: %1"_s.arg(argument));
+        if (takesFile && file.isEmpty())
+            return refuse(u"%1 にはファイル名が要ります。"_s.arg(argument.section(u'=', 0, 0)));
+        parsed.command = command;
+        parsed.file = file;
+    }
+    if (!parsed.command)
+        return refuse(u"コマンドがありません。"_s);
+    return parsed;
+}
+
+QString helpText(const QString &schedulePath)
+{
+    return u"使い方: kumomado [コマンド]\n"
+           u"コマンドがなければカレンダーを起動します。\n"
+           u"\n"
+           u"コマンド:\n"
+           u"  --export-ics FILE   予定をすべて iCalendar (RFC 5545) のファイル FILE に書き出します。\n"
+           u"                      FILE が - なら標準出力に書き出します。\n"
+           u"  --import-ics FILE   iCalendar のファイル FILE の予定を予定ファイルに取り込みます。\n"
+           u"                      既にある予定（日付と内容が同じもの）は加えません。\n"
+           u"                      表せないもの（毎週の繰り返しなど）は数えて標準エラーに並べます。\n"
+           u"  -h, --help          この説明を表示します。\n"
+           u"\n"
+           u"どちらのコマンドもウィンドウを開かず、カレンダーが起動中なら何もせずに終わります。\n"
+           u"予定ファイル: %1\n"
+           u"\n"
+           u"終了状態: 0 成功、1 失敗（読めない・書けない・iCalendar でないファイル）、\n"
+           u"          2 カレンダーが起動中、64 使い方の誤り。\n"_s.arg(
+               QDir::toNativeSeparators(schedulePath));
+}
+
+// Writes lines of text, each ending in a line feed.
+void say(QIODevice &device, const QString &text)
+{
+    QString line = text;
+    line.replace(u"\r\n"_s, u"\n"_s);
+    if (!line.endsWith(u'\n'))
+        line += u'\n';
+    device.write(line.toUtf8());
+}
+
+void complain(QIODevice &err, const QString &text)
+{
+    say(err, u"kumomado: "_s + text);
+}
+
+class Run
+{
+public:
+    Run(const CommandLine::Environment &environment, QIODevice &out, QIODevice &err)
+        : m_schedulePath(environment.schedulePath.isEmpty() ? ScheduleFile::defaultPath()
+                                                            : environment.schedulePath),
+          m_environment(environment), m_out(out), m_err(err)
+    {}
+
+    int exportTo(const QString &file)
+    {
+        ScheduleTable table;
+        if (!load(table))
+            return CommandLine::Failure;
+        const QDateTime now =
+            m_environment.now.isValid() ? m_environment.now : QDateTime::currentDateTimeUtc();
+        const IcsExport::Result result = IcsExport::exportTable(table, now);
+        const QString summary = IcsReport::exportSummary(result);
+        if (file == u"-") {
+            if (m_out.write(result.bytes) != result.bytes.size()) {
+                complain(m_err, u"標準出力に書き出せません: %1"_s.arg(m_out.errorString()));
+                return CommandLine::Failure;
+            }
+            // Standard output holds the calendar itself.
+            say(m_err, summary);
+            return CommandLine::Success;
+        }
+        if (const QString error = IcsFile::write(file, result.bytes); !error.isEmpty()) {
+            complain(m_err, error);
+            return CommandLine::Failure;
+        }
+        say(m_out, u"%1（%2）"_s.arg(summary, QDir::toNativeSeparators(file)));
+        return CommandLine::Success;
+    }
+
+    int importFrom(const QString &file)
+    {
+        const IcsFile::ReadResult read = IcsFile::read(file);
+        if (!read.ok) {
+            complain(m_err, read.error);
+            return CommandLine::Failure;
+        }
+        ScheduleTable table;
+        if (!load(table))
+            return CommandLine::Failure;
+        const IcsImport::Result result = IcsImport::importInto(table, read.bytes);
+        if (!result.ok) {
+            complain(m_err, u"%1: %2 予定ファイルは変えていません。"_s.arg(QDir::toNativeSeparators(file),
+                                                                           result.error));
+            return CommandLine::Failure;
+        }
+        if (result.added > 0) {
+            const ScheduleFile::SaveResult saved = ScheduleFile::saveScheduleFile(table, m_schedulePath);
+            if (!saved.ok) {
+                complain(m_err, u"予定ファイル %1 に書き込めません: %2"_s.arg(
+                                    QDir::toNativeSeparators(m_schedulePath), saved.error));
+                return CommandLine::Failure;
+            }
+        }
+        say(m_out,
+            u"%1（%2）"_s.arg(IcsReport::importSummary(result), QDir::toNativeSeparators(m_schedulePath)));
+        if (const QString omissions = IcsReport::omissions(result); !omissions.isEmpty())
+            say(m_err, omissions);
+        return CommandLine::Success;
+    }
+
+private:
+    // The calendar's own reading of Cal.ini: a missing file is an empty
+    // table; one that cannot be read stops the command, so that an import
+    // never writes over it.
+    bool load(ScheduleTable &table)
+    {
+        ScheduleFile::LoadCallbacks callbacks;
+        callbacks.fifthWeekDropped = [this](const QString &message) { complain(m_err, message); };
+        const ScheduleFile::LoadResult loaded =
+            ScheduleFile::LoadScheduleFile(table, m_schedulePath, callbacks);
+        if (loaded.readFailed) {
+            complain(m_err, u"予定ファイル %1 を読み込めません: %2"_s.arg(
+                                QDir::toNativeSeparators(m_schedulePath), loaded.error));
+            return false;
+        }
+        return true;
+    }
+
+    QString m_schedulePath;
+    const CommandLine::Environment &m_environment;
+    QIODevice &m_out;
+    QIODevice &m_err;
+};
+
+} // namespace
+
+bool CommandLine::isCommand(int argc, char **argv)
+{
+    Q_UNUSED(argv);
+    return argc > 1;
+}
+
+int CommandLine::run(const QStringList &arguments, const Environment &environment, QIODevice &out,
+                     QIODevice &err)
+{
+    const Parsed parsed = parse(arguments);
+    if (!parsed.command) {
+        complain(err, parsed.error);
+        complain(err, u"使い方は kumomado --help で表示します。"_s);
+        return UsageError;
+    }
+    if (*parsed.command == Command::Help) {
+        say(out, helpText(environment.schedulePath.isEmpty() ? ScheduleFile::defaultPath()
+                                                             : environment.schedulePath));
+        return Success;
+    }
+
+    SingleInstanceLock lock(environment.lockPath);
+    if (!lock.tryLock()) {
+        complain(err, u"カレンダーが起動中なので、何もしませんでした。予定ファイルはカレンダーの終了時に書き"
+                      u"直されるため、"
+                      u"カレンダーを終了してからもう一度実行してください。"_s);
+        return CalendarRunning;
+    }
+    Run run(environment, out, err);
+    return *parsed.command == Command::ExportIcs ? run.exportTo(parsed.file) : run.importFrom(parsed.file);
+}
+
+int CommandLine::runForProcess()
+{
+    QFile out;
+    QFile err;
+    if (!out.open(stdout, QIODevice::WriteOnly) || !err.open(stderr, QIODevice::WriteOnly))
+        return Failure;
+    const int status = run(QCoreApplication::arguments().mid(1), Environment{}, out, err);
+    out.flush();
+    err.flush();
+    return status;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDateTime>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+// The program's commands, worked through on Cal.ini without a window (and
+// without a display): an iCalendar export and import, and the help. With no
+// argument the program is the calendar.
+//
+// While the calendar runs it holds the table in memory and writes Cal.ini
+// when it ends, over anything written meanwhile: so a command refuses to run
+// then, by the same lock that refuses a second calendar.
+class CommandLine
+{
+public:
+    enum ExitCode {
+        Success = 0,
+        Failure = 1,         // a file could not be read or written, or is no iCalendar file
+        CalendarRunning = 2, // refused: the calendar is running
+        UsageError = 64,     // arguments that name no command
+    };
+
+    // What the commands work on; tests hand their own.
+    struct Environment
+    {
+        QString schedulePath; // empty: the user's Cal.ini
+        QString lockPath;     // empty: the lock in the user's runtime folder
+        QDateTime now;        // the time of an export (DTSTAMP); invalid: the clock
+    };
+
+    // Whether the program was started with arguments, which make it a command.
+    static bool isCommand(int argc, char **argv);
+
+    // Runs the command of arguments (without the program name). Results go
+    // to out (an export to "-"; what was done), messages and the list of what
+    // an import could not take over to err. Returns the exit status.
+    static int run(const QStringList &arguments, const Environment &environment, QIODevice &out,
+                   QIODevice &err);
+
+    // run() for the process: QCoreApplication's arguments, standard output
+    // and standard error. Needs a QCoreApplication.
+    static int runForProcess();
+};
