@@ -190,7 +190,12 @@ ScheduleEntry entryOfKey(const QString &storedKey, const QString &text)
 
 QString labelOf(const QString &text, const QDate &date)
 {
-    QString line = text.section(u'\n', 0, 0);
+    qsizetype end = text.size();
+    for (const QChar lineBreak : {u'\r', u'\n'}) {
+        if (const qsizetype at = text.indexOf(lineBreak); at >= 0)
+            end = qMin(end, at);
+    }
+    QString line = text.left(end);
     if (line.size() > 24)
         line = line.left(24) + u'…';
     QString label = u"「"_s + line + u"」"_s;
@@ -207,7 +212,10 @@ Reading read(icalcomponent *event)
     const std::optional<QString> ownKey = xValue(event, IcsNames::Key);
     const std::optional<QString> ownText = xValue(event, IcsNames::Text);
     const std::optional<QString> ownAlarm = xValue(event, IcsNames::Alarm);
-    const QString text = ownText && IcsText::displayable(*ownText) == summary ? *ownText : summary;
+    // This program's own text where it still says what SUMMARY says; else
+    // SUMMARY with line breaks as the editor writes them.
+    const QString text =
+        ownText && IcsText::displayable(*ownText) == summary ? *ownText : IcsText::tableText(summary);
 
     const icaltimetype rawStart = icalcomponent_get_dtstart(event);
     const QDate rawDate(rawStart.year, rawStart.month, rawStart.day);

@@ -94,7 +94,9 @@ icalcomponent *eventOf(const ScheduleEntry &entry, const RecurrencePattern &patt
     // An empty SUMMARY does not read back; an empty text has none.
     if (!summary.isEmpty())
         icalcomponent_add_property(event, icalproperty_new_summary(summary.toUtf8().constData()));
-    if (summary != entry.text)
+    // The exact text where reading SUMMARY back would not give it (a lone
+    // LF or CR, control characters).
+    if (IcsText::tableText(summary) != entry.text)
         addX(event, IcsNames::Text, IcsText::escapeValue(entry.text));
 
     if (const QString color = IcsColor::nameOf(entry.colorNumber); !color.isEmpty())

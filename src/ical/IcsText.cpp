@@ -1,5 +1,7 @@
 #include "ical/IcsText.h"
 
+#include "schedule/ScheduleEdits.h"
+
 namespace IcsText {
 
 namespace {
@@ -35,6 +37,11 @@ bool isDisplayable(const QString &text)
             return false;
     }
     return true;
+}
+
+QString tableText(const QString &summary)
+{
+    return ScheduleEdits::tableText(displayable(summary));
 }
 
 QByteArray escapeValue(const QString &text)

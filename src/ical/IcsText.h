@@ -6,14 +6,17 @@
 // Texts between the table and iCalendar values.
 namespace IcsText {
 
-// What SUMMARY and DESCRIPTION can carry of a text: line breaks as LF (the
-// editor's own), no other control characters but tabs. An iCalendar TEXT
-// value has no carriage return, so a text from a file written on Windows
-// ("a\r\nb") does not survive as it stands.
+// What SUMMARY and DESCRIPTION can carry of a text: line breaks as LF, no
+// other control characters but tabs. An iCalendar TEXT value has no carriage
+// return, so the table's CR LF breaks ("a\r\nb") become LF.
 QString displayable(const QString &text);
 
 // Whether displayable(text) gives the text back unchanged.
 bool isDisplayable(const QString &text);
+
+// A SUMMARY as the table keeps texts: displayable, with CR LF line breaks
+// as the editor writes them.
+QString tableText(const QString &summary);
 
 // The value of this program's own X- properties: the text as UTF-8 with
 // control characters, '%' and the characters that TEXT values escape (',',

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void notICalendarChangesNothing();
     void entriesAlreadyThereAreNotAddedAgain();
     void ownPropertiesGiveWayToChangesMadeElsewhere();
+    void lineBreaksAsTheEditorWritesThem();
 };
 
 void TestIcsImport::otherProgramsFiles_data()
@@ -211,6 +212,23 @@ void TestIcsImport::ownPropertiesGiveWayToChangesMadeElsewhere()
     QCOMPARE(QString::fromUtf8(ScheduleFile::toBytes(table)),
              record("1999/7/5", "変えた題", 10, "10:0") + QStringLiteral("\r\n") +
                  record("2024/05/2sun", "元の題\r\n二行目", 14) + QStringLiteral("\r\n"));
+}
+
+// Other programs' line breaks (LF in SUMMARY) reach the table as CR LF, as
+// the editor writes them; a first line names the item in the report.
+void TestIcsImport::lineBreaksAsTheEditorWritesThem()
+{
+    const QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
+                           "BEGIN:VEVENT\r\nUID:1\r\nDTSTART;VALUE=DATE:20240512\r\n"
+                           "SUMMARY:会議\\n資料を持参\\N二部\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:2\r\nDTSTART;VALUE=DATE:20240513\r\n"
+                           "SUMMARY:週例\\n二行目\r\nRRULE:FREQ=WEEKLY\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    ScheduleTable table;
+    const IcsImport::Result result = IcsImport::importInto(table, ics);
+    QCOMPARE(QString::fromUtf8(ScheduleFile::toBytes(table)),
+             record("2024/5/12", "会議\r\n資料を持参\r\n二部") + QStringLiteral("\r\n"));
+    QCOMPARE(result.omissions.size(), 1);
+    QCOMPARE(result.omissions.first().what, QStringLiteral("「週例」（2024/5/13）"));
 }
 
 QTEST_GUILESS_MAIN(TestIcsImport)
