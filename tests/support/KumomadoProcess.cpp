@@ -51,6 +51,17 @@ QString KumomadoProcess::waitForMessageBox(int timeoutMs) const
         timeoutMs);
 }
 
+QString KumomadoProcess::waitForTrayIcon(int timeoutMs) const
+{
+    return m_session.waitForWindowOf(
+        pid(),
+        [&](const QString &id) {
+            const QSize size = m_session.geometry(id).size();
+            return size != CalendarSize && size.width() <= 64 && size.height() <= 64;
+        },
+        timeoutMs);
+}
+
 bool KumomadoProcess::endWith(int signalNumber, int timeoutMs)
 {
     if (m_process.state() == QProcess::NotRunning)

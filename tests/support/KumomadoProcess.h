@@ -29,6 +29,8 @@ public:
     // Waits for a message box of the program: a dialog titled like the
     // program (the splash window is titled so too, but is no dialog).
     QString waitForMessageBox(int timeoutMs = 15000) const;
+    // Waits for the program's tray icon: its small window in the tray.
+    QString waitForTrayIcon(int timeoutMs = 15000) const;
     // Ends the program with a signal and waits; true when it exited by itself
     // with code 0 within the time.
     bool endWith(int signalNumber, int timeoutMs = 10000);

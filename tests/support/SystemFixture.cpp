@@ -48,3 +48,15 @@ bool SystemFixture::startCalendar()
     }
     return true;
 }
+
+bool SystemFixture::startCalendarAt(const QPoint &topLeft)
+{
+    if (!startCalendar())
+        return false;
+    if (!XSession::waitFor([&] { return calendarPlace().topLeft() == topLeft; }, 5000)) {
+        const QPoint at = calendarPlace().topLeft();
+        m_error = QStringLiteral("the calendar stands at %1, %2").arg(at.x()).arg(at.y());
+        return false;
+    }
+    return true;
+}

@@ -9,6 +9,12 @@
 
 #include <optional>
 
+// Settings that put the calendar without its title at 1500, 750 units, that
+// is PlacedCalendar's top left; further lines may follow.
+inline const QString PlacedCalendarSettings =
+    QStringLiteral("[General]\nLeft=1500\nTop=750\nShowTitle=False\n");
+inline const QPoint PlacedCalendar(100, 50);
+
 // One system test's whole world: a private X session (Xvfb and openbox, and
 // a tray host when asked), a test world holding the files the program finds
 // at its start, and the real program started there. Further runs of the
@@ -35,8 +41,12 @@ public:
     bool start();
     // Starts the program and waits for its calendar window.
     bool startCalendar();
+    // The same, and waits for the window to stand with its top left there.
+    bool startCalendarAt(const QPoint &topLeft);
     // The calendar window's id once startCalendar() found it.
     QString calendar() const { return m_calendar; }
+    // Where the calendar window is now.
+    QRect calendarPlace() const { return m_session.geometry(m_calendar); }
 
     XSession &session() { return m_session; }
     const TestWorld &world() const { return m_world; }

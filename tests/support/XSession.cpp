@@ -209,6 +209,22 @@ QString XSession::xdotool(const QStringList &arguments) const
     return run(QStringLiteral("xdotool"), arguments);
 }
 
+void XSession::clickAt(const QPoint &point, int button) const
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
+             QStringLiteral("click"), QString::number(button)});
+}
+
+QString XSession::activeWindow() const
+{
+    return xdotool({QStringLiteral("getactivewindow")}).trimmed();
+}
+
+bool XSession::waitForActive(const QString &windowId, int timeoutMs) const
+{
+    return waitFor([&] { return activeWindow() == windowId; }, timeoutMs);
+}
+
 bool XSession::pressKeyIn(const QString &windowId, const QString &key) const
 {
     // A window that has just appeared may not take the focus yet: ask again
@@ -216,8 +232,7 @@ bool XSession::pressKeyIn(const QString &windowId, const QString &key) const
     const bool active = waitFor(
         [&] {
             xdotool({QStringLiteral("windowactivate"), windowId});
-            return waitFor([&] { return xdotool({QStringLiteral("getactivewindow")}).trimmed() == windowId; },
-                           500);
+            return waitForActive(windowId, 500);
         },
         10000);
     if (active)

@@ -42,6 +42,12 @@ public:
                 int *exitCode = nullptr) const;
     // xdotool on this display, as a user's hand on the keyboard and mouse.
     QString xdotool(const QStringList &arguments) const;
+    // Moves the pointer to a point of the screen and clicks there.
+    void clickAt(const QPoint &point, int button = 1) const;
+    // The window the window manager has made active.
+    QString activeWindow() const;
+    // Waits until the window is the active one.
+    bool waitForActive(const QString &windowId, int timeoutMs = 5000) const;
     // Gives a window the focus and, once it has it, presses a key there (e.g.
     // "Return" to answer a message box with its default button). False when
     // the window never got the focus.

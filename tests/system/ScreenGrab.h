@@ -35,3 +35,19 @@ inline QImage settledGrab(const XSession &session, const QRect &rect, const QIma
         10000);
     return last;
 }
+
+// How many pixels of area (all of the image when empty) match.
+template <typename Match> int countPixels(const QImage &image, QRect area, Match matches)
+{
+    area = area.isEmpty() ? image.rect() : area.intersected(image.rect());
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += matches(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+inline int countPixels(const QImage &image, const QRect &area, QRgb colour)
+{
+    return countPixels(image, area, [colour](QRgb pixel) { return pixel == colour; });
+}

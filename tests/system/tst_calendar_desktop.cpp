@@ -78,24 +78,15 @@ double patternShare(const QImage &shot, const QPoint &origin, int shift)
     return double(same) / (shot.width() * shot.height());
 }
 
-int pixelsOf(const QImage &image, QRgb colour)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixel(x, y) == colour;
-    return count;
-}
-
 // The default colours of holidays and of weekday digits.
 int redPixelCount(const QImage &image)
 {
-    return pixelsOf(image, qRgb(255, 0, 0));
+    return countPixels(image, {}, qRgb(255, 0, 0));
 }
 
 int whitePixelCount(const QImage &image)
 {
-    return pixelsOf(image, qRgb(255, 255, 255));
+    return countPixels(image, {}, qRgb(255, 255, 255));
 }
 
 void drag(const XSession &session, const QPoint &from, const QPoint &by)
@@ -118,11 +109,6 @@ bool staysMapped(const XSession &session, const QString &window, int forMs)
         QTest::qWait(50);
     }
     return true;
-}
-
-QString activeWindow(const XSession &session)
-{
-    return session.run(u"xdotool"_s, {u"getactivewindow"_s}).trimmed();
 }
 
 } // namespace
@@ -152,11 +138,11 @@ void TestCalendarDesktop::placedWithoutDecorationsOrTaskbarEntry()
                  .arg(sunday.day())
                  .arg(first.year())
                  .toUtf8(),
-         .settings = u"[General]\nLeft=1500\nTop=750\nShowTitle=False\nCalendarBox=True\n"_s});
+         .settings = PlacedCalendarSettings + u"CalendarBox=True\n"_s});
     QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
     const QString window = fixture.calendar();
-    QTRY_COMPARE(session.geometry(window), QRect(QPoint(100, 50), CalendarSize));
+    QTRY_COMPARE(session.geometry(window), QRect(PlacedCalendar, CalendarSize));
 
     const QString states = session.property(window, u"_NET_WM_STATE"_s);
     QVERIFY2(states.contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s), qPrintable(states));
@@ -185,19 +171,17 @@ void TestCalendarDesktop::transparencyShowsWhatLiesUnder()
 {
     QFETCH(bool, transparency);
 
-    SystemFixture fixture(
-        {.schedule = QByteArray(),
-         .settings = u"[General]\nLeft=1500\nTop=750\nShowTitle=False\nTransparency=%1\n"_s.arg(
-             transparency ? u"True"_s : u"False"_s)});
+    SystemFixture fixture({.schedule = QByteArray(),
+                           .settings = PlacedCalendarSettings +
+                                       u"Transparency=%1\n"_s.arg(transparency ? u"True"_s : u"False"_s)});
     QVERIFY2(fixture.isReady(), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
     DesktopHelper desktop(session);
     const QString pattern = desktop.showPattern(QRect(40, 20, 400, 300));
     QVERIFY2(!pattern.isEmpty(), "the pattern window did not appear");
-    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
     const QString window = fixture.calendar();
-    QTRY_COMPARE(session.geometry(window).topLeft(), QPoint(100, 50));
-    const QRect place = session.geometry(window);
+    const QRect place = fixture.calendarPlace();
 
     if (!transparency) {
         // The calendar is drawn (its white weekday digits show) and hides
@@ -214,7 +198,7 @@ void TestCalendarDesktop::transparencyShowsWhatLiesUnder()
 
     // The desktop changes under it; covering and uncovering the calendar
     // makes it copy the desktop again, without taking the focus.
-    const QString focused = activeWindow(session);
+    const QString focused = session.activeWindow();
     XEventWatch events(session, window);
     QVERIFY(events.isWatching());
     QVERIFY(desktop.command(u"shift"_s));
@@ -227,7 +211,7 @@ void TestCalendarDesktop::transparencyShowsWhatLiesUnder()
     // Copying once is all: a copy of its own window would start another.
     QVERIFY2(staysMapped(session, window, 1000), "the calendar keeps copying itself");
     QVERIFY2(patternShare(grabScreen(session, place), place.topLeft(), 101) > 0.6, "copied itself");
-    QCOMPARE(activeWindow(session), focused);
+    QCOMPARE(session.activeWindow(), focused);
     QVERIFY(session.property(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s));
 
     // After a drag the copy is of the new place.
@@ -254,18 +238,16 @@ void TestCalendarDesktop::dragging()
     QFETCH(QPoint, pressAt);
     QFETCH(bool, moves);
 
-    SystemFixture fixture(
-        {.schedule = QByteArray(), .settings = u"[General]\nLeft=1500\nTop=750\nShowTitle=False\n"_s});
-    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    SystemFixture fixture({.schedule = QByteArray(), .settings = PlacedCalendarSettings});
+    QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
     const QString window = fixture.calendar();
-    QTRY_COMPARE(session.geometry(window).topLeft(), QPoint(100, 50));
     // Drawn, and so ready for the pointer: the weekday digits show.
     QTRY_VERIFY_WITH_TIMEOUT(whitePixelCount(grabScreen(session, session.geometry(window))) > 3,
                              ScreenSettleMs);
 
-    drag(session, QPoint(100, 50) + pressAt, QPoint(200, 100));
-    const QPoint expected = moves ? QPoint(300, 150) : QPoint(100, 50);
+    drag(session, PlacedCalendar + pressAt, QPoint(200, 100));
+    const QPoint expected = moves ? QPoint(300, 150) : PlacedCalendar;
     if (moves)
         QTRY_COMPARE_WITH_TIMEOUT(session.geometry(window).topLeft(), expected, 5000);
     // It stays where it is now: a window moved late by a queued motion
@@ -290,8 +272,7 @@ void TestCalendarDesktop::dragging()
 void TestCalendarDesktop::bottomViewKeepsItBelow()
 {
     SystemFixture fixture({.schedule = QByteArray(),
-                           .settings = u"[General]\nLeft=1500\nTop=750\nShowTitle=False\nBottomView=True\n"
-                                       u"Transparency=True\n"_s});
+                           .settings = PlacedCalendarSettings + u"BottomView=True\nTransparency=True\n"_s});
     QVERIFY2(fixture.isReady(), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
     DesktopHelper desktop(session);

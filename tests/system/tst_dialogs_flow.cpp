@@ -14,22 +14,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Left 1500, top 750 units: the calendar's top left at 100, 50.
-const QString Settings = u"[General]\nLeft=1500\nTop=750\nShowTitle=False\n"_s;
 const QColor DesktopTeal(0, 128, 128);
-
-void mouseAt(const XSession &session, const QPoint &point, int button)
-{
-    session.xdotool({u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s,
-                     QString::number(button)});
-}
 
 // Opens the popup menu on the calendar's background, below the title and
 // left of the header, and once it shows chooses an item by its access key.
 bool chooseFromPopup(const XSession &session, qint64 pid, const QRect &calendar, const QString &key)
 {
     const qsizetype before = session.visibleWindowsOfPid(pid).size();
-    mouseAt(session, calendar.topLeft() + QPoint(2, 22), 3);
+    session.clickAt(calendar.topLeft() + QPoint(2, 22), 3);
     if (!XSession::waitFor([&] { return session.visibleWindowsOfPid(pid).size() > before; }, 5000))
         return false;
     session.xdotool({u"key"_s, key});
@@ -39,18 +31,10 @@ bool chooseFromPopup(const XSession &session, qint64 pid, const QRect &calendar,
 // Pixels of the image within a few steps of a colour.
 int pixelsNear(const QImage &image, const QRect &area, const QColor &colour)
 {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (!image.rect().contains(x, y))
-                continue;
-            const QColor pixel = image.pixelColor(x, y);
-            if (qAbs(pixel.red() - colour.red()) < 24 && qAbs(pixel.green() - colour.green()) < 24 &&
-                qAbs(pixel.blue() - colour.blue()) < 24)
-                ++count;
-        }
-    }
-    return count;
+    return countPixels(image, area, [&](QRgb pixel) {
+        return qAbs(qRed(pixel) - colour.red()) < 24 && qAbs(qGreen(pixel) - colour.green()) < 24 &&
+               qAbs(qBlue(pixel) - colour.blue()) < 24;
+    });
 }
 
 } // namespace
@@ -68,12 +52,11 @@ private Q_SLOTS:
 
 void TestDialogsFlow::jumpShowsTheChosenMonth()
 {
-    SystemFixture fixture({.schedule = QByteArray(), .settings = Settings});
-    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    SystemFixture fixture({.schedule = QByteArray(), .settings = PlacedCalendarSettings});
+    QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
     const qint64 pid = fixture.program().pid();
-    QTRY_COMPARE(session.geometry(fixture.calendar()).topLeft(), QPoint(100, 50));
-    const QRect calendar = session.geometry(fixture.calendar());
+    const QRect calendar = fixture.calendarPlace();
 
     QVERIFY2(chooseFromPopup(session, pid, calendar, u"j"_s), "no popup menu on the calendar");
     const QString jump = session.waitForWindowNamed(pid, u"ジャンプ指定"_s, 10000);
@@ -89,7 +72,7 @@ void TestDialogsFlow::jumpShowsTheChosenMonth()
              "&OK did not close the jump dialog");
 
     // The month list takes the calendar's title as its caption.
-    mouseAt(session, calendar.topLeft() + QPoint(40, 8), 1);
+    session.clickAt(calendar.topLeft() + QPoint(40, 8), 1);
     const QString list = session.waitForWindowNamed(pid, u"2031年 7月"_s, 10000);
     QVERIFY2(!list.isEmpty(), "the calendar does not show July 2031");
     grabScreen(session, calendar).save(QStringLiteral(SCREENSHOT_DIR "/jump-x11.png"));
@@ -113,12 +96,12 @@ void TestDialogsFlow::optionsShowOnTheCalendarAndAreSaved()
 {
     // Saturdays green before; the colour defaults make them blue again and
     // switch the frame on.
-    SystemFixture fixture({.schedule = QByteArray(), .settings = Settings + u"SaturdayColor=65280\n"_s});
-    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    SystemFixture fixture(
+        {.schedule = QByteArray(), .settings = PlacedCalendarSettings + u"SaturdayColor=65280\n"_s});
+    QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
     const qint64 pid = fixture.program().pid();
-    QTRY_COMPARE(session.geometry(fixture.calendar()).topLeft(), QPoint(100, 50));
-    const QRect calendar = session.geometry(fixture.calendar());
+    const QRect calendar = fixture.calendarPlace();
     // The Saturday column, day rows only: shadows at 1480 units, rows from 600.
     const QRect saturdays(96, 38, 15, 80);
     QImage before;
@@ -135,17 +118,17 @@ void TestDialogsFlow::optionsShowOnTheCalendarAndAreSaved()
 
     // The first tab, then two to the right: "カラー"; its "標準設定" lies
     // at 2280, 2160 units of the panel, which lies at 240, 480.
-    mouseAt(session, dialog + QPoint(20, 20), 1);
+    session.clickAt(dialog + QPoint(20, 20), 1);
     session.xdotool({u"key"_s, u"--delay"_s, u"100"_s, u"Right"_s, u"Right"_s});
     const QImage colourPage = settledGrab(session, session.geometry(options), firstPage);
     QVERIFY2(colourPage != firstPage, "the colour page did not show");
     colourPage.save(QStringLiteral(SCREENSHOT_DIR "/options-x11-colours.png"));
-    mouseAt(session, dialog + QPoint(16 + 152 + 40, 32 + 140 + 10), 1);
+    session.clickAt(dialog + QPoint(16 + 152 + 40, 32 + 140 + 10), 1);
     // Back on "表示": "[前月][次月]アイコンの表示" at 120, 720 of the panel.
-    mouseAt(session, dialog + QPoint(20, 20), 1);
+    session.clickAt(dialog + QPoint(20, 20), 1);
     QVERIFY2(settledGrab(session, session.geometry(options), colourPage) != colourPage,
              "the first page did not show again");
-    mouseAt(session, dialog + QPoint(16 + 8 + 8, 32 + 48 + 12), 1);
+    session.clickAt(dialog + QPoint(16 + 8 + 8, 32 + 48 + 12), 1);
     session.xdotool({u"key"_s, u"alt+o"_s});
     QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(options); }, 5000),
              "&OK did not close the options dialog");
@@ -174,12 +157,11 @@ void TestDialogsFlow::optionsShowOnTheCalendarAndAreSaved()
 
 void TestDialogsFlow::transparencyFromTheOptions()
 {
-    SystemFixture fixture({.schedule = QByteArray(), .settings = Settings});
-    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    SystemFixture fixture({.schedule = QByteArray(), .settings = PlacedCalendarSettings});
+    QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
     const qint64 pid = fixture.program().pid();
-    QTRY_COMPARE(session.geometry(fixture.calendar()).topLeft(), QPoint(100, 50));
-    const QRect calendar = session.geometry(fixture.calendar());
+    const QRect calendar = fixture.calendarPlace();
     const QRect whole(QPoint(), calendar.size());
     QImage shot;
     QTRY_VERIFY_WITH_TIMEOUT(pixelsNear(shot = grabScreen(session, calendar), whole, DesktopTeal) > 5000,
@@ -190,7 +172,7 @@ void TestDialogsFlow::transparencyFromTheOptions()
     QVERIFY2(!options.isEmpty(), "オプション設定(&O) opened no options dialog");
     session.xdotool({u"windowactivate"_s, u"--sync"_s, options});
     // "カレンダの透明化" at 120, 0 of the panel "表示".
-    mouseAt(session, session.geometry(options).topLeft() + QPoint(16 + 8 + 8, 32 + 12), 1);
+    session.clickAt(session.geometry(options).topLeft() + QPoint(16 + 8 + 8, 32 + 12), 1);
     session.xdotool({u"key"_s, u"alt+o"_s});
     QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(options); }, 5000),
              "&OK did not close the options dialog");
@@ -205,14 +187,12 @@ void TestDialogsFlow::transparencyFromTheOptions()
 
 void TestDialogsFlow::aboutBoxOpensAndCloses()
 {
-    SystemFixture fixture({.schedule = QByteArray(), .settings = Settings});
-    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    SystemFixture fixture({.schedule = QByteArray(), .settings = PlacedCalendarSettings});
+    QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
     const qint64 pid = fixture.program().pid();
-    QTRY_COMPARE(session.geometry(fixture.calendar()).topLeft(), QPoint(100, 50));
 
-    QVERIFY2(chooseFromPopup(session, pid, session.geometry(fixture.calendar()), u"a"_s),
-             "no popup menu on the calendar");
+    QVERIFY2(chooseFromPopup(session, pid, fixture.calendarPlace(), u"a"_s), "no popup menu on the calendar");
     const QString about = session.waitForWindowNamed(pid, u"Kumomadoのバージョン情報"_s, 10000);
     QVERIFY2(!about.isEmpty(), "バージョン情報(&A) opened no about box");
     session.xdotool({u"windowactivate"_s, u"--sync"_s, about});

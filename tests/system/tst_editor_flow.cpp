@@ -1,6 +1,7 @@
 // The whole road of one entry with the real program: a click on a day opens
 // the editor, a text saved in red colours the day and becomes its tool tip,
 // and the exit writes it to Cal.ini.
+#include "CalendarCells.h"
 #include "ScreenGrab.h"
 #include "support/SystemFixture.h"
 
@@ -14,38 +15,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Where a day's number lies in the window, in pixels: its text label is 16
-// units left of and above the shadow's place in the grid.
-QPoint dayLabelPoint(const QDate &day)
-{
-    const int firstWeekday = QDate(day.year(), day.month(), 1).dayOfWeek() % 7 + 1; // 1 = Sunday
-    const int cell = firstWeekday + day.day() + 6;
-    const int row = (cell - 1) / 7;
-    const int column = (cell - 1) % 7 + 1;
-    const int leftUnits = 100 + 230 * (column - 1) - 16;
-    const int topUnits = 400 + 200 * row - 16;
-    return QPoint(leftUnits / 15 + 4, topUnits / 15 + 6);
-}
-
-int pixelsOf(const QImage &image, const QRect &area, QRgb colour)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (image.rect().contains(x, y) && image.pixel(x, y) == colour)
-                ++count;
-    return count;
-}
-
 // A red entry's colour, and the default one of weekday digits.
 int redPixels(const QImage &image, const QRect &area)
 {
-    return pixelsOf(image, area, qRgb(255, 0, 0));
+    return countPixels(image, area, qRgb(255, 0, 0));
 }
 
 int whitePixels(const QImage &image, const QRect &area)
 {
-    return pixelsOf(image, area, qRgb(255, 255, 255));
+    return countPixels(image, area, qRgb(255, 255, 255));
 }
 
 } // namespace
@@ -61,13 +39,11 @@ private Q_SLOTS:
 
 void TestEditorFlow::clickSaveAndExit()
 {
-    SystemFixture fixture(
-        {.schedule = QByteArray(), .settings = u"[General]\nLeft=1500\nTop=750\nShowTitle=False\n"_s});
-    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    SystemFixture fixture({.schedule = QByteArray(), .settings = PlacedCalendarSettings});
+    QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
     const qint64 pid = fixture.program().pid();
-    QTRY_COMPARE(session.geometry(fixture.calendar()).topLeft(), QPoint(100, 50));
-    const QRect place = session.geometry(fixture.calendar());
+    const QRect place = fixture.calendarPlace();
 
     // A weekday of this month's second week: Sundays are red already.
     const QDate today = QDate::currentDate();
@@ -81,8 +57,7 @@ void TestEditorFlow::clickSaveAndExit()
                               "the day's number is not drawn in white", 10000);
     QCOMPARE(redPixels(before, dayArea), 0);
 
-    session.xdotool(
-        {u"mousemove"_s, QString::number(onDay.x()), QString::number(onDay.y()), u"click"_s, u"1"_s});
+    session.clickAt(onDay);
     const QString editor = session.waitForWindowNamed(pid, u"予定編集"_s, 10000);
     QVERIFY2(!editor.isEmpty(), "a click on a day opened no editor");
 
@@ -92,8 +67,7 @@ void TestEditorFlow::clickSaveAndExit()
     const QRect form = session.geometry(editor);
     const QPoint combo = form.topLeft() + QPoint(720 / 15 + 20, 2280 / 15 + 10);
     const int withoutList = int(session.visibleWindowsOfPid(pid).size());
-    session.xdotool(
-        {u"mousemove"_s, QString::number(combo.x()), QString::number(combo.y()), u"click"_s, u"1"_s});
+    session.clickAt(combo);
     QVERIFY2(XSession::waitFor([&] { return session.visibleWindowsOfPid(pid).size() > withoutList; }, 5000),
              "the colour list did not open");
     session.xdotool(

@@ -3,6 +3,7 @@
 // disabled while the editor is open, or the tray menu opened and dismissed.
 // Under openbox both hand the activation around in ways a desktop that
 // never activates a disabled window or a popup menu would not.
+#include "CalendarCells.h"
 #include "ScreenGrab.h"
 #include "support/SystemFixture.h"
 
@@ -17,32 +18,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 enum class Detour { CalendarClick, TrayMenu };
-
-// Where a day's number lies in the calendar window, in pixels.
-QPoint dayLabelPoint(const QDate &day)
-{
-    const int firstWeekday = QDate(day.year(), day.month(), 1).dayOfWeek() % 7 + 1; // 1 = Sunday
-    const int cell = firstWeekday + day.day() + 6;
-    const int row = (cell - 1) / 7;
-    const int column = (cell - 1) % 7 + 1;
-    const int leftUnits = 100 + 230 * (column - 1) - 16;
-    const int topUnits = 400 + 200 * row - 16;
-    return QPoint(leftUnits / 15 + 4, topUnits / 15 + 6);
-}
-
-void clickAt(const XSession &session, const QPoint &point, int button = 1)
-{
-    session.xdotool({u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s,
-                     QString::number(button)});
-}
-
-QString waitForTrayIcon(const XSession &session, qint64 pid)
-{
-    return session.waitForWindowOf(pid, [&](const QString &id) {
-        const QSize size = session.geometry(id).size();
-        return size != CalendarSize && size.width() <= 64 && size.height() <= 64;
-    });
-}
 
 // A weekday in this month's second week, and another day of that week.
 QDate weekdayOfSecondWeek()
@@ -80,22 +55,19 @@ void TestEditorKeepsText::typedTextOutlivesADetour()
     QFETCH(Detour, detour);
     QFETCH(int, tab);
 
-    SystemFixture fixture({.schedule = QByteArray(),
-                           .settings = u"[General]\nLeft=1500\nTop=750\nShowTitle=False\n"_s,
-                           .tray = true});
-    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    SystemFixture fixture({.schedule = QByteArray(), .settings = PlacedCalendarSettings, .tray = true});
+    QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
     const qint64 pid = fixture.program().pid();
-    QTRY_COMPARE(session.geometry(fixture.calendar()).topLeft(), QPoint(100, 50));
-    const QPoint calendar = session.geometry(fixture.calendar()).topLeft();
-    const QString trayIcon = waitForTrayIcon(session, pid);
+    const QPoint calendar = PlacedCalendar;
+    const QString trayIcon = fixture.program().waitForTrayIcon();
     QVERIFY2(!trayIcon.isEmpty(), "no tray icon appeared");
 
     const QDate day = weekdayOfSecondWeek();
-    clickAt(session, calendar + dayLabelPoint(day));
+    session.clickAt(calendar + dayLabelPoint(day));
     const QString editor = session.waitForWindowNamed(pid, u"予定編集"_s, 10000);
     QVERIFY2(!editor.isEmpty(), "a click on a day opened no editor");
-    QTest::qWait(300); // the opening's activation settles
+    QVERIFY2(session.waitForActive(editor), "the editor did not become the active window");
 
     // The tab strip comes before the text box in the tab order; each tab
     // chosen there hands the focus back to the text box.
@@ -111,7 +83,7 @@ void TestEditorKeepsText::typedTextOutlivesADetour()
 
     const int windowsBefore = int(session.visibleWindowsOfPid(pid).size());
     if (detour == Detour::CalendarClick) {
-        clickAt(session, calendar + dayLabelPoint(day.addDays(1)));
+        session.clickAt(calendar + dayLabelPoint(day.addDays(1)));
     } else {
         session.xdotool({u"mousemove"_s, u"--window"_s, trayIcon, u"8"_s, u"8"_s, u"click"_s, u"3"_s});
         QVERIFY2(
@@ -122,11 +94,13 @@ void TestEditorKeepsText::typedTextOutlivesADetour()
             XSession::waitFor([&] { return session.visibleWindowsOfPid(pid).size() == windowsBefore; }, 5000),
             "the tray menu did not close");
     }
-    QTest::qWait(300); // whatever the window manager does with the focus is done
+    // Time for the window manager to hand the focus around, which nothing
+    // announces: the typed text has to outlive whatever it does.
+    QTest::qWait(300);
 
     // Back into the text box, and save.
-    clickAt(session, form.topLeft() + QPoint(60, 80));
-    QTest::qWait(300);
+    session.clickAt(form.topLeft() + QPoint(60, 80));
+    QVERIFY2(session.waitForActive(editor), "a click into the editor did not make it active");
     session.xdotool({u"key"_s, u"alt+s"_s});
     const bool saved =
         XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(editor); }, 5000);

@@ -13,12 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void clickAt(const XSession &session, const QPoint &point)
-{
-    session.xdotool(
-        {u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s, u"1"_s});
-}
-
 // The highlight is the only strongly blue colour of the list; the Saturday
 // tint is pale and the blue texts are thin.
 bool isHighlight(QRgb pixel)
@@ -50,12 +44,7 @@ Band highlightedBand(const QImage &image, int x)
 
 int lightPixels(const QImage &image, const QRect &area)
 {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (image.rect().contains(x, y) && qGray(image.pixel(x, y)) > 200)
-                ++count;
-    return count;
+    return countPixels(image, area, [](QRgb pixel) { return qGray(pixel) > 200; });
 }
 
 } // namespace
@@ -70,17 +59,15 @@ private Q_SLOTS:
 
 void TestMonthListFlow::titleClickRowNewEntryAndExit()
 {
-    SystemFixture fixture(
-        {.schedule = QByteArray(), .settings = u"[General]\nLeft=1500\nTop=750\nShowTitle=False\n"_s});
-    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    SystemFixture fixture({.schedule = QByteArray(), .settings = PlacedCalendarSettings});
+    QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
     const qint64 pid = fixture.program().pid();
-    QTRY_COMPARE(session.geometry(fixture.calendar()).topLeft(), QPoint(100, 50));
-    const QRect place = session.geometry(fixture.calendar());
+    const QRect place = fixture.calendarPlace();
 
     // The title lies along the top of the calendar, from 150 or 400 units in.
     const QDate today = QDate::currentDate();
-    clickAt(session, place.topLeft() + QPoint(40, 8));
+    session.clickAt(place.topLeft() + QPoint(40, 8));
     const QString caption = u"%1年 %2月"_s.arg(today.year()).arg(today.month());
     const QString list = session.waitForWindowNamed(pid, caption, 10000);
     QVERIFY2(!list.isEmpty(), qPrintable(u"no window captioned "_s + caption));
@@ -98,7 +85,7 @@ void TestMonthListFlow::titleClickRowNewEntryAndExit()
     const int pitch = 14; // 203 units from one row to the next
     const int clickY = (todayRow.top + todayRow.bottom) / 2 + (lastDay ? -pitch : pitch);
     const int day = today.day() + (lastDay ? -1 : 1);
-    clickAt(session, listPlace.topLeft() + QPoint(scheduleX, clickY));
+    session.clickAt(listPlace.topLeft() + QPoint(scheduleX, clickY));
     QTRY_VERIFY2_WITH_TIMEOUT(
         highlightedBand(shot = grabScreen(session, listPlace), scheduleX).contains(clickY),
         "the pressed row is not highlighted", 5000);

@@ -9,15 +9,6 @@
 
 namespace {
 
-// The program's tray icon: its small viewable window inside the tray.
-QString waitForTrayIcon(const XSession &session, qint64 pid)
-{
-    return session.waitForWindowOf(pid, [&](const QString &id) {
-        const QSize size = session.geometry(id).size();
-        return size != CalendarSize && size.width() <= 64 && size.height() <= 64;
-    });
-}
-
 int viewableWindowCount(const XSession &session, qint64 pid)
 {
     return int(session.visibleWindowsOfPid(pid).size());
@@ -51,7 +42,7 @@ public:
     {
         if (!startCalendar())
             return false;
-        m_icon = waitForTrayIcon(session(), program().pid());
+        m_icon = program().waitForTrayIcon();
         return !m_icon.isEmpty();
     }
     QString failure() const
@@ -113,15 +104,13 @@ void TestTrayMenu::leftClickOpensNothing()
 
 void TestTrayMenu::rightClickOnTheCalendarOpensTheMenu()
 {
-    TrayFixture fixture({.schedule = QByteArray(),
-                         .settings = QStringLiteral("[General]\nLeft=1500\nTop=750\nShowTitle=False\n")});
+    TrayFixture fixture({.schedule = QByteArray(), .settings = PlacedCalendarSettings});
     QVERIFY2(fixture.startWithIcon(), qPrintable(fixture.failure()));
-    QTRY_COMPARE(fixture.session().geometry(fixture.calendar()).topLeft(), QPoint(100, 50));
+    QTRY_COMPARE(fixture.calendarPlace().topLeft(), PlacedCalendar);
 
     // The background below the title, left of the header.
     const int before = fixture.viewableWindows();
-    fixture.session().xdotool({QStringLiteral("mousemove"), QStringLiteral("102"), QStringLiteral("70"),
-                               QStringLiteral("click"), QStringLiteral("3")});
+    fixture.session().clickAt(PlacedCalendar + QPoint(2, 20), 3);
     QVERIFY2(XSession::waitFor([&] { return fixture.viewableWindows() > before; }, 5000),
              "a right click on the calendar opened no menu");
     key(fixture.session(), QStringLiteral("Escape"));
