@@ -39,6 +39,10 @@ void addSeparator(QMenu *menu, const char *name)
 void buildMenus(QMenuBar *bar)
 {
     QMenu *file = addMenu(bar, "MNU_F", u"ファイル(&F)"_s);
+    // iCalendar import and export come first, apart from the items below.
+    addItem(file, "MNU_F_I", u"iCalendarの取り込み(&I)..."_s);
+    addItem(file, "MNU_F_E", u"iCalendarへの書き出し(&E)..."_s);
+    addSeparator(file, "MNU_F_SP2");
     addItem(file, "MNU_F_C", u"閉じる(&C)"_s);
     addSeparator(file, "MNU_F_SP");
     addItem(file, "MNU_F_X", u"Kumomadoの終了(&X)"_s);

@@ -1,16 +1,19 @@
 #include "monthlist/MonthList.h"
 
 #include "app/AppState.h"
+#include "monthlist/IcsFileCommands.h"
 #include "monthlist/ListCommands.h"
 #include "monthlist/ListFrm.h"
 #include "platform/DesktopWindowing.h"
+#include "platform/QtFileChooser.h"
 #include "schedule/Rounding.h"
 
 #include <QScrollBar>
 
 MonthList::MonthList(AppState &state, CalendarControl &calendar, MessageBox &messages,
                      const DesktopWindowing &desktop, QObject *parent)
-    : QObject(parent), m_state(state), m_calendar(calendar), m_messages(messages), m_desktop(desktop)
+    : QObject(parent), m_state(state), m_calendar(calendar), m_messages(messages), m_desktop(desktop),
+      m_systemFiles(std::make_unique<QtFileChooser>()), m_files(m_systemFiles.get())
 {}
 
 MonthList::~MonthList() = default;
@@ -22,6 +25,7 @@ void MonthList::load(const QDate &today)
         m_form->hide();
         Q_EMIT exitRequested();
     });
+    new IcsFileCommands(*m_form, m_state, m_calendar, m_messages, *m_files);
     connect(m_form.get(), &ListFrm::unloaded, this, &MonthList::unload);
 
     const QRect area = m_desktop.availableGeometry();

@@ -10,6 +10,7 @@
 struct AppState;
 class CalendarControl;
 class DesktopWindowing;
+class FileChooser;
 class ListCommands;
 class ListFrm;
 class MessageBox;
@@ -31,6 +32,9 @@ public:
     // The windows the list's commands open; set before the first opening.
     // Of the openers, openMonthList is not used here.
     void setOpeners(const WindowOpeners &openers) { m_openers = openers; }
+    // The file dialogs of the iCalendar items: the system's unless a test
+    // hands its own, which must outlive the list.
+    void setFileChooser(FileChooser &files) { m_files = &files; }
 
     // Opens the list for the calendar's month: ListMonth := DisplayedMonth,
     // the window loaded (or, when it is open already, filled again), the
@@ -64,4 +68,6 @@ private:
     WindowOpeners m_openers;
     const DesktopWindowing &m_desktop;
     std::unique_ptr<ListFrm> m_form;
+    std::unique_ptr<FileChooser> m_systemFiles;
+    FileChooser *m_files = nullptr;
 };

@@ -124,7 +124,9 @@ void TestListCommands::menusInOrder()
     CommandFixture f;
     ListFrm *form = f.open(2024, 5);
     const QList<QStringList> expected{
-        {u"ファイル(&F)"_s, u"MNU_F_C 閉じる(&C)"_s, u"MNU_F_SP -"_s, u"MNU_F_X Kumomadoの終了(&X)"_s},
+        {u"ファイル(&F)"_s, u"MNU_F_I iCalendarの取り込み(&I)..."_s,
+         u"MNU_F_E iCalendarへの書き出し(&E)..."_s, u"MNU_F_SP2 -"_s, u"MNU_F_C 閉じる(&C)"_s,
+         u"MNU_F_SP -"_s, u"MNU_F_X Kumomadoの終了(&X)"_s},
         {u"編集(&E)"_s, u"MNU_E_M 予定作成(&M) Ctrl+N"_s, u"MNU_E_SP -"_s, u"MNU_E_D 削除(&D) Del"_s},
         {u"表示(&V)"_s, u"MNU_V_B 先月(&B)"_s, u"MNU_V_N 次月(&N)"_s, u"MNU_V_SP -"_s,
          u"MNU_V_J ジャンプ指定(&J)"_s, u"MNU_V_SP2 -"_s, u"MNU_V_O オプション設定(&O)"_s},
