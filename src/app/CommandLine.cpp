@@ -205,8 +205,10 @@ private:
 
 bool CommandLine::isCommand(int argc, char **argv)
 {
-    Q_UNUSED(argv);
-    return argc > 1;
+    if (argc < 2)
+        return false;
+    const QByteArrayView first(argv[1]);
+    return first == "-h" || first.startsWith("--");
 }
 
 int CommandLine::run(const QStringList &arguments, const Environment &environment, QIODevice &out,

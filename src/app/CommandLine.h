@@ -30,7 +30,11 @@ public:
         QDateTime now;        // the time of an export (DTSTAMP); invalid: the clock
     };
 
-    // Whether the program was started with arguments, which make it a command.
+    // Whether the program was started as a command: its first argument is
+    // a long option ("--export-ics", "--help", or a mistyped one, which is
+    // told) or "-h". The toolkit's own options have one dash ("-platform",
+    // and "-session ..." with which a restored desktop session starts the
+    // program): with those the calendar starts.
     static bool isCommand(int argc, char **argv);
 
     // Runs the command of arguments (without the program name). Results go
