@@ -88,12 +88,7 @@ AboutFrm::AboutFrm(AppState &state, CalendarControl &calendar, MessageBox &messa
     buildControls();
     load();
 
-    const QRect area = desktop.availableGeometry();
-    if (!area.isNull()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(area.center());
-        move(frame.topLeft());
-    }
+    desktop.centre(this);
 }
 
 AboutFrm::~AboutFrm() = default;

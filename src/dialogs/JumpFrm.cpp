@@ -80,12 +80,7 @@ JumpFrm::JumpFrm(AppState &state, CalendarControl &calendar, MessageBox &message
     buildControls();
     load(clock);
 
-    const QRect area = desktop.availableGeometry();
-    if (!area.isNull()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(area.center());
-        move(frame.topLeft());
-    }
+    desktop.centre(this);
 }
 
 JumpFrm::~JumpFrm() = default;

@@ -66,12 +66,7 @@ InputBoxFrm::InputBoxFrm(AppState &state, CalendarControl &calendar, MessageBox 
     m_controls.clearAlarm->setEnabled(false);
     m_calendar.disableCalendar();
 
-    const QRect area = m_desktop.availableGeometry();
-    if (!area.isNull()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(area.center());
-        move(frame.topLeft());
-    }
+    m_desktop.centre(this);
 }
 
 InputBoxFrm::~InputBoxFrm() = default;

@@ -28,12 +28,7 @@ void MonthList::load(const QDate &today)
     new IcsFileCommands(*m_form, m_state, m_calendar, m_messages, *m_files);
     connect(m_form.get(), &ListFrm::unloaded, this, &MonthList::unload);
 
-    const QRect area = m_desktop.availableGeometry();
-    if (area.isValid()) {
-        QRect place(QPoint(), m_form->size());
-        place.moveCenter(area.center());
-        m_form->move(place.topLeft());
-    }
+    m_desktop.centre(m_form.get());
 }
 
 void MonthList::open(const QString &calendarTitle, const QDate &today)

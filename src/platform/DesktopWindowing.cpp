@@ -43,6 +43,16 @@ QRect DesktopWindowing::primaryGeometry() const
     return screen ? screen->geometry() : QRect();
 }
 
+void DesktopWindowing::centre(QWidget *window) const
+{
+    const QRect area = availableGeometry();
+    if (!window || !area.isValid())
+        return;
+    QRect place(QPoint(), window->size());
+    place.moveCenter(area.center());
+    window->move(place.topLeft());
+}
+
 QRect DesktopWindowing::screenGeometryAt(const QPoint &point) const
 {
     const QScreen *screen = QGuiApplication::screenAt(point);

@@ -28,6 +28,9 @@ public:
     virtual QRect availableGeometry() const;
     // The whole area of the primary screen; empty without a screen.
     virtual QRect primaryGeometry() const;
+    // Puts a window in the middle of availableGeometry(), as a window opened
+    // on its own is; nothing when no screen is known.
+    void centre(QWidget *window) const;
     // The whole area of the screen under a point, the primary screen when no
     // screen lies there.
     virtual QRect screenGeometryAt(const QPoint &point) const;

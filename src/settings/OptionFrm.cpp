@@ -79,12 +79,7 @@ OptionFrm::OptionFrm(AppState &state, CalendarControl &calendar, CalendarAppeara
     wire();
     load();
 
-    const QRect area = desktop.availableGeometry();
-    if (!area.isNull()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(area.center());
-        move(frame.topLeft());
-    }
+    desktop.centre(this);
 }
 
 OptionFrm::~OptionFrm() = default;
