@@ -1,6 +1,7 @@
 #include "calendar/MonthGrid.h"
 
 #include "platform/DesktopWindowing.h"
+#include "platform/GridFont.h"
 #include "platform/SystemColors.h"
 #include "schedule/DateRules.h"
 #include "settings/Settings.h"
@@ -12,24 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The grid's spacing was made for fonts with half-width digits of one fixed
-// width ("ＭＳ 明朝" and its kin). A name no installed font bears is shown
-// with such a font where there is one, before the general font matching.
-const QStringList FallbackFamilies = {QStringLiteral("Noto Sans Mono CJK JP"),
-                                      QStringLiteral("Noto Sans CJK JP")};
-
-QFont makeFont(const DesktopWindowing &desktop, const QString &family, int pointSize, bool bold, bool italic)
-{
-    QFont font(family);
-    if (!desktop.hasFontFamily(family))
-        font.setFamilies(QStringList{family} + FallbackFamilies);
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
 
 // The named font, or the default font when it cannot be applied; the
 // setting then holds the default, as it will be saved.
@@ -60,10 +43,10 @@ MonthGrid::MonthGrid(QWidget *panel, Settings &settings, const DesktopWindowing 
 
     // Only a failure of each name itself counts: the title font is checked
     // first, then the day font, on the same label.
-    title.shadow()->setFont(makeFont(desktop, checkedFontName(settings.FontName, desktop), settings.FontSize,
-                                     settings.FontBold, settings.FontItalic));
-    const QFont dayFont = makeFont(desktop, checkedFontName(settings.DayFontName, desktop),
-                                   settings.DayFontSize, settings.DayFontBold, settings.DayFontItalic);
+    title.shadow()->setFont(GridFont::make(checkedFontName(settings.FontName, desktop), settings.FontSize,
+                                           settings.FontBold, settings.FontItalic));
+    const QFont dayFont = GridFont::make(checkedFontName(settings.DayFontName, desktop), settings.DayFontSize,
+                                         settings.DayFontBold, settings.DayFontItalic);
     title.setFont(dayFont);
     title.setShadowColor(SystemColors::toQColor(settings.ShadowColor));
     title.setTextColor(SystemColors::toQColor(settings.YearColor));
@@ -82,7 +65,7 @@ MonthGrid::MonthGrid(QWidget *panel, Settings &settings, const DesktopWindowing 
     }
 
     const QFont headerFont =
-        makeFont(desktop, settings.FontName, settings.FontSize, settings.FontBold, settings.FontItalic);
+        GridFont::make(settings.FontName, settings.FontSize, settings.FontBold, settings.FontItalic);
     for (int n = 0; n <= 7; ++n)
         m_cells[size_t(n)].setFont(headerFont);
     title.text()->adjustSize();

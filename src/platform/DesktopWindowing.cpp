@@ -1,10 +1,10 @@
 #include "platform/DesktopWindowing.h"
 
+#include "platform/FontCatalog.h"
 #include "platform/X11Window.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -93,14 +93,12 @@ QRect DesktopWindowing::windowPlace(QWidget *window) const
 
 const QStringList &DesktopWindowing::fontFamilies() const
 {
-    if (!m_fontFamilies)
-        m_fontFamilies = QFontDatabase::families();
-    return *m_fontFamilies;
+    return FontCatalog::installedFamilies();
 }
 
 bool DesktopWindowing::hasFontFamily(const QString &family) const
 {
-    return fontFamilies().contains(family, Qt::CaseInsensitive);
+    return FontCatalog::isInstalled(family);
 }
 
 QPoint DesktopWindowing::pointerPosition() const

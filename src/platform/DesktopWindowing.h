@@ -50,7 +50,7 @@ public:
     // Where a shown window lies on the screen, as the window system has it.
     virtual QRect windowPlace(QWidget *window) const;
 
-    // The installed font families, in the system's order; read once.
+    // The installed font families, in the system's order; read once a run.
     const QStringList &fontFamilies() const;
     bool hasFontFamily(const QString &family) const;
 
@@ -62,7 +62,4 @@ public:
     virtual void letEventsRun(std::optional<int> maxMs = std::nullopt);
     // The same, holding back the user's input (for a wait inside a command).
     virtual void letWindowEventsRun();
-
-private:
-    mutable std::optional<QStringList> m_fontFamilies;
 };

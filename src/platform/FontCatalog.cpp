@@ -4,9 +4,15 @@
 
 namespace FontCatalog {
 
-QStringList installedFamilies()
+const QStringList &installedFamilies()
 {
-    return QFontDatabase::families();
+    static const QStringList families = QFontDatabase::families();
+    return families;
+}
+
+bool isInstalled(const QString &family)
+{
+    return installedFamilies().contains(family, Qt::CaseInsensitive);
 }
 
 } // namespace FontCatalog

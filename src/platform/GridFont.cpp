@@ -1,6 +1,7 @@
 #include "platform/GridFont.h"
 
-#include <QFontDatabase>
+#include "platform/FontCatalog.h"
+
 #include <QStringList>
 
 namespace GridFont {
@@ -12,10 +13,16 @@ const QStringList FallbackFamilies = {QStringLiteral("Noto Sans Mono CJK JP"),
 
 void setFamily(QFont &font, const QString &family)
 {
-    if (QFontDatabase::families().contains(family, Qt::CaseInsensitive))
+    if (FontCatalog::isInstalled(family)) {
         font.setFamilies(QStringList{family});
-    else
-        font.setFamilies(QStringList{family} + FallbackFamilies);
+        font.setStyleName(QString());
+        return;
+    }
+    font.setFamilies(QStringList{family} + FallbackFamilies);
+    // One face of the stand-in serves every weight, its bold drawn from the
+    // regular face: loading a second large Japanese face costs the start-up
+    // more than the rest of the grid.
+    font.setStyleName(QStringLiteral("Regular"));
 }
 
 } // namespace

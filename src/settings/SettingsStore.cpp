@@ -84,13 +84,34 @@ void readInto(Settings &settings, const SettingDescriptor &row, const QString &s
     }
 }
 
-void applyDefault(Settings &settings, const SettingDescriptor &row, const Environment &environment)
+// The installed font names, asked for once and only when first needed.
+class FontNames
+{
+public:
+    explicit FontNames(const Environment &environment) : m_environment(environment) {}
+
+    bool contains(const QString &family)
+    {
+        if (!m_list) {
+            m_list = m_environment.fontFamilies;
+            if (m_list->isEmpty() && m_environment.listFontFamilies)
+                m_list = m_environment.listFontFamilies();
+        }
+        return m_list->contains(family, Qt::CaseSensitive);
+    }
+
+private:
+    const Environment &m_environment;
+    std::optional<QStringList> m_list;
+};
+
+void applyDefault(Settings &settings, const SettingDescriptor &row, FontNames &fonts)
 {
     // Settings starts out with the defaults; only a preferred font depends on
     // the machine, and its name must match exactly, letter case included.
     if (row.preferredFont) {
         const QString preferred = QString::fromLatin1(row.preferredFont);
-        if (environment.fontFamilies.contains(preferred, Qt::CaseSensitive))
+        if (fonts.contains(preferred))
             settings.*std::get<QString Settings::*>(row.field) = preferred;
     }
 }
@@ -108,10 +129,11 @@ struct TextOf
 Settings LoadSettings(const QSettings &store, const Environment &environment)
 {
     Settings settings;
+    FontNames fonts(environment);
     for (const SettingDescriptor &row : settingDescriptors()) {
         const QString stored = storedText(store, QString::fromLatin1(row.name));
         if (stored.trimmed().isEmpty())
-            applyDefault(settings, row, environment);
+            applyDefault(settings, row, fonts);
         else
             readInto(settings, row, stored);
     }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QSettings;
@@ -17,11 +18,22 @@ namespace SettingsStore {
 // What the desktop tells the store; injected so the store needs no display.
 struct Environment
 {
+    Environment() = default;
+    Environment(bool screenCanBeRead, QStringList fontFamilies,
+                std::function<QStringList()> listFontFamilies = {})
+        : screenCanBeRead(screenCanBeRead), fontFamilies(std::move(fontFamilies)),
+          listFontFamilies(std::move(listFontFamilies))
+    {}
+
     // Whether the screen under a window can be read (stands in for the old
     // platform test); Transparency is forced off when this is false.
     bool screenCanBeRead = false;
     // Names of the installed fonts (for the DayFontName default).
     QStringList fontFamilies;
+    // Gives the names when fontFamilies is empty, called at most once and
+    // only when a default depends on them: reading the installed fonts takes
+    // time at start, and a store that names its fonts never needs them.
+    std::function<QStringList()> listFontFamilies;
 };
 
 // Reads all 23 values; blank, missing or unreadable values take their defaults.

@@ -396,6 +396,16 @@ void TestSettingsStore::dayFontNameDefault()
     const Settings loaded = store.load(Environment{true, fonts});
     QCOMPARE(loaded.DayFontName, expected);
     QCOMPARE(loaded.FontName, MinchoFont); // the title font has no such preference
+
+    // The same names given only when asked for: once, and only when the
+    // stored name leaves the default to decide.
+    int asked = 0;
+    const Settings lazily = store.load(Environment{true, {}, [&] {
+                                                       ++asked;
+                                                       return fonts;
+                                                   }});
+    QCOMPARE(lazily.DayFontName, expected);
+    QCOMPARE(asked, stored.toString().trimmed().isEmpty() ? 1 : 0);
 }
 
 void TestSettingsStore::saveThenLoadKeepsEveryValue_data()
