@@ -1,6 +1,7 @@
 #include "app/KumomadoApp.h"
 
 #include "app/ExitSignalWatcher.h"
+#include "app/FirstPaintWatch.h"
 #include "calendar/AlarmTimer.h"
 #include "calendar/CalendarAppearanceAdapter.h"
 #include "calendar/CalendarCommands.h"
@@ -37,6 +38,11 @@
 namespace {
 
 const QString ProgramTitle = QStringLiteral("Kumomado");
+
+// What waits for the calendar's first frame (the tray icon, the end of the
+// splash) comes after this long all the same when the calendar is never
+// painted (covered from the start).
+constexpr int FirstPaintFallbackMs = 1000;
 
 // The running program, for the save at a forced exit.
 KumomadoApp *g_running = nullptr;
@@ -101,11 +107,17 @@ bool KumomadoApp::Main()
     // The session manager's quit and any other quit of the application.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { SaveAll(false); });
 
-    m_state.settings = SettingsStore::LoadSettings(
-        SettingsStore::Environment{m_services.desktop->canReadScreen(), m_services.desktop->fontFamilies()});
+    SettingsStore::Environment environment;
+    environment.screenCanBeRead = m_services.desktop->canReadScreen();
+    // Asked only when a font default depends on it: a store that names its
+    // fonts needs no font list before the grid is built.
+    environment.listFontFamilies = [this] { return m_services.desktop->fontFamilies(); };
+    m_state.settings = SettingsStore::LoadSettings(environment);
 
-    m_splash = std::make_unique<StartingFrm>(*m_services.desktop);
+    // Without ShowTitle no one sees the splash: it is not built at all, and
+    // the progress of the start-up goes nowhere.
     if (m_state.settings.ShowTitle) {
+        m_splash = std::make_unique<StartingFrm>(*m_services.desktop);
         m_splash->show();
         if (m_state.settings.Transparency)
             copyScreenUnder(m_splash.get(), m_splash->picture());
@@ -129,13 +141,25 @@ bool KumomadoApp::Main()
     m_calendar->setToday(today);
     m_calendar->DrawCalendarMonth(DateRules::monthText(today.year(), today.month()));
     m_calendar->placeTitle();
+    // Without Transparency the tray icon is added once the calendar's first
+    // frame is on the screen: the user waits for the calendar, not for the
+    // tray.
+    auto *afterFirstPaint = new FirstPaintWatch(
+        m_calendar->picture(),
+        [this] {
+            m_splash.reset();
+            if (!m_ending && !m_state.settings.Transparency)
+                m_menu->show();
+        },
+        FirstPaintFallbackMs, this);
     m_calendar->show();
     m_calendar->UpdateCalendarZOrder();
-    // The splash goes now; later draws have no progress to show.
+    // The splash goes now; later draws have no progress to show. It is
+    // taken off the screen at once and destroyed once the calendar shows.
     m_calendar->setProgressCallback({});
-    m_splash.reset();
-    if (!m_state.settings.Transparency)
-        m_menu->show();
+    if (m_splash)
+        m_splash->hide();
+    afterFirstPaint->arm();
     m_calendar->setPanelLive(true);
     m_state.clearDialogFlags();
 

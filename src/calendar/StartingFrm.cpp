@@ -16,6 +16,27 @@ QRect unitsRect(int left, int top, int width, int height)
                  Units::toPixels(height));
 }
 
+// Times New Roman, or where it is missing a serif of its kind that is
+// installed. The one found is named alone: a missing name sends the font
+// matching through every installed font, which costs the splash more than
+// all the rest of it (and, in a Japanese locale, ends at a large Japanese
+// face without an italic of its own).
+const QStringList TitleFamilies = {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                                   QStringLiteral("DejaVu Serif")};
+
+QString titleFamily(const DesktopWindowing &desktop)
+{
+    for (const QString &family : TitleFamilies) {
+        if (desktop.hasFontFamily(family))
+            return family;
+    }
+    return TitleFamilies.front();
+}
+
+// The bar repaints at most this often: letting events run for every step
+// of a quick start would cost more than the steps themselves.
+constexpr int RepaintIntervalMs = 16;
+
 } // namespace
 
 StartingFrm::StartingFrm(DesktopWindowing &desktop, QWidget *parent)
@@ -40,7 +61,7 @@ StartingFrm::StartingFrm(DesktopWindowing &desktop, QWidget *parent)
     m_progress->setTextVisible(false);
     m_progress->setGeometry(unitsRect(120, 360, 1455, 150));
 
-    QFont font(QStringLiteral("Times New Roman"), 12);
+    QFont font(titleFamily(m_desktop), 12);
     font.setBold(true);
     font.setItalic(true);
     const QPoint places[2] = {QPoint(150, 30), QPoint(160, 60)};
@@ -65,13 +86,18 @@ StartingFrm::StartingFrm(DesktopWindowing &desktop, QWidget *parent)
 
 void StartingFrm::setProgress(int value)
 {
-    if (value == m_progress->value())
+    if (value == m_value)
+        return;
+    m_value = value;
+    // The bar paints itself at once on a change it can show, events or not.
+    if (m_sinceShown.isValid() && m_sinceShown.elapsed() < RepaintIntervalMs)
         return;
     m_progress->setValue(value);
     m_desktop.letEventsRun();
+    m_sinceShown.start();
 }
 
 int StartingFrm::progress() const
 {
-    return m_progress->value();
+    return m_value;
 }

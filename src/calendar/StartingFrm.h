@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class DesktopWindowing;
@@ -16,8 +17,9 @@ class StartingFrm : public QWidget
 public:
     explicit StartingFrm(DesktopWindowing &desktop, QWidget *parent = nullptr);
 
-    // Absolute progress 0 to 100; lets pending window events run when the
-    // shown value changes, so the bar repaints without slowing a long load.
+    // Absolute progress 0 to 100. The bar shows a new value, and pending
+    // window events run, when a frame's time has passed since it last
+    // changed, so that it moves without slowing a quick start.
     void setProgress(int value);
     int progress() const;
 
@@ -29,4 +31,6 @@ private:
     StoredImagePanel *m_picture;
     QProgressBar *m_progress;
     QLabel *m_labels[2];
+    int m_value = 0;
+    QElapsedTimer m_sinceShown;
 };

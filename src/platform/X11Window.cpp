@@ -1,10 +1,12 @@
 #include "platform/X11Window.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -17,15 +19,42 @@ xcb_connection_t *connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+// Every atom used here, asked for together on first use.
+constexpr std::array UsedAtoms = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+                                  "_NET_WM_STATE_BELOW", "_NET_RESTACK_WINDOW"};
+
+// Atoms by name, asked of the server once each: a name keeps its atom as
+// long as the server runs, and each question is a round trip that the
+// start-up would wait for. Names asked for together cost one.
+std::vector<xcb_atom_t> atoms(xcb_connection_t *c, std::initializer_list<const char *> names)
+{
+    static QHash<QByteArray, xcb_atom_t> known;
+    std::vector<const char *> wanted;
+    if (known.isEmpty())
+        wanted.assign(UsedAtoms.begin(), UsedAtoms.end());
+    for (const char *name : names) {
+        if (!known.contains(name))
+            wanted.push_back(name);
+    }
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    for (const char *name : wanted)
+        cookies.push_back(xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name));
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookies[i], nullptr);
+        if (!reply)
+            continue;
+        known.insert(wanted[i], reply->atom);
+        free(reply);
+    }
+    std::vector<xcb_atom_t> result;
+    for (const char *name : names)
+        result.push_back(known.value(name, XCB_ATOM_NONE));
+    return result;
+}
+
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
-    const auto cookie = xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t result = reply->atom;
-    free(reply);
-    return result;
+    return atoms(c, {name}).front();
 }
 
 xcb_window_t rootOf(xcb_connection_t *c)
@@ -60,13 +89,11 @@ void changeStates(QWidget *widget, std::initializer_list<const char *> names, bo
         return;
     const auto window = xcb_window_t(widget->winId());
     const xcb_atom_t netWmState = atom(c, "_NET_WM_STATE");
-    std::vector<xcb_atom_t> atoms;
-    for (const char *name : names)
-        atoms.push_back(atom(c, name));
+    const std::vector<xcb_atom_t> stateAtoms = atoms(c, names);
 
     if (!widget->isVisible()) {
         std::vector<xcb_atom_t> states = currentStates(c, window, netWmState);
-        for (xcb_atom_t a : atoms) {
+        for (xcb_atom_t a : stateAtoms) {
             std::erase(states, a);
             if (on)
                 states.push_back(a);
@@ -74,7 +101,7 @@ void changeStates(QWidget *widget, std::initializer_list<const char *> names, bo
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, netWmState, XCB_ATOM_ATOM, 32,
                             uint32_t(states.size()), states.data());
     } else {
-        for (xcb_atom_t a : atoms) {
+        for (xcb_atom_t a : stateAtoms) {
             xcb_client_message_event_t event{};
             event.response_type = XCB_CLIENT_MESSAGE;
             event.format = 32;
