@@ -2,6 +2,7 @@
 
 #include "schedule/DateRules.h"
 #include "schedule/MonthResolver.h"
+#include "schedule/NationalHolidays.h"
 #include "schedule/Palette.h"
 
 using namespace Qt::StringLiterals;
@@ -52,8 +53,28 @@ const DayMarks &MonthMarks::day(int d) const
     return m_days[size_t(d)];
 }
 
+void MonthMarks::place(int d, MarkLine line)
+{
+    DayMarks &day = m_days[size_t(d)];
+    quint8 &national = m_nationalLines[size_t(d)];
+    for (int k = 0; k < national; ++k) {
+        if (day.lines.at(k).text == line.text) {
+            day.lines.removeAt(k);
+            --national;
+            break;
+        }
+    }
+    day.lines.append(std::move(line));
+}
+
 MonthMarks MonthMarks::build(ScheduleTable &table, int year, int month, SubstitutePolicy policy,
                              const Hooks &hooks)
+{
+    return build(table, year, month, policy, NationalHolidayMarks::Hidden, hooks);
+}
+
+MonthMarks MonthMarks::build(ScheduleTable &table, int year, int month, SubstitutePolicy policy,
+                             NationalHolidayMarks holidays, const Hooks &hooks)
 {
     MonthMarks marks;
     if (year < 1 || year > 9999 || month < 1 || month > 12)
@@ -62,6 +83,15 @@ MonthMarks MonthMarks::build(ScheduleTable &table, int year, int month, Substitu
     marks.m_month = month;
     marks.m_daysInMonth = DateRules::daysInMonth(year, month);
     marks.m_firstWeekday = DateRules::weekdayNumber(QDate(year, month, 1));
+
+    if (holidays == NationalHolidayMarks::Shown) {
+        for (const NationalHolidays::Holiday &holiday : NationalHolidays::ofMonth(year, month)) {
+            const int d = holiday.date.day();
+            marks.m_days[size_t(d)].lines.append(
+                MarkLine{holiday.name, Palette::HolidayColorNumber, -1, false});
+            ++marks.m_nationalLines[size_t(d)];
+        }
+    }
 
     const int count = table.ScheduleCount;
     const int end = table.walkEnd();
@@ -77,17 +107,15 @@ MonthMarks MonthMarks::build(ScheduleTable &table, int year, int month, Substitu
         if (d < 1 || d > marks.m_daysInMonth)
             continue;
 
-        DayMarks &day = marks.m_days[size_t(d)];
-        day.lines.append(MarkLine{entry.text, entry.colorNumber, i, false});
+        marks.place(d, MarkLine{entry.text, entry.colorNumber, i, false});
         if (!entry.alarm.isEmpty())
-            day.alarm = entry.alarm;
+            marks.m_days[size_t(d)].alarm = entry.alarm;
 
         const bool red = entry.colorNumber == Palette::HolidayColorNumber;
         const bool counts = policy == SubstitutePolicy::MonthList || entry.everyYear;
         const bool sunday = (marks.m_firstWeekday + d - 2) % 7 == 0;
         if (red && counts && sunday && d < marks.m_daysInMonth)
-            marks.m_days[size_t(d + 1)].lines.append(
-                MarkLine{substituteText(), Palette::HolidayColorNumber, i, true});
+            marks.place(d + 1, MarkLine{substituteText(), Palette::HolidayColorNumber, i, true});
 
         // The entry must not be used after this point: a hook may grow the
         // table and move its storage.

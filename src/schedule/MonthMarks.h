@@ -18,12 +18,22 @@
 // belongs to the next month, and a month never looks at the one before it.
 enum class SubstitutePolicy { Calendar, MonthList };
 
+// Whether the month's national days off (NationalHolidays) are shown. Shown,
+// each is a red (12) one-off line placed before the table's lines of its
+// day. The policy's substitute marks still come from the table's red entries
+// only: a computed day off brings its own "振替休日" and "国民の休日" days.
+// A computed line gives way to a table line of the same text on its day (an
+// entry, or a substitute mark), so a day off a user has typed in, or one
+// whose substitute day a mark already shows, is listed once. Hidden, the
+// month is exactly as the table alone makes it.
+enum class NationalHolidayMarks { Hidden, Shown };
+
 // One line of a day: an entry's text, or a substitute-holiday mark.
 struct MarkLine
 {
     QString text;
     int colorNumber = 0; // the entry's own number, not mapped; 12 for a mark
-    int entryIndex = -1; // the entry's slot; for a mark, the Sunday entry's
+    int entryIndex = -1; // the entry's slot; for a mark, the Sunday entry's; -1 for a national day off
     bool substitute = false;
 };
 
@@ -68,9 +78,12 @@ public:
 
     // Walks the table once in index order. A month that names no date
     // (year outside 1..9999, month outside 1..12) gives no days and leaves
-    // the table as it is. A table whose ScheduleCount is 0 places nothing.
+    // the table as it is. A table whose ScheduleCount is 0 places no entry.
     static MonthMarks build(ScheduleTable &table, int year, int month, SubstitutePolicy policy,
                             const Hooks &hooks = {});
+    // As above, with the national days off shown or not.
+    static MonthMarks build(ScheduleTable &table, int year, int month, SubstitutePolicy policy,
+                            NationalHolidayMarks holidays, const Hooks &hooks = {});
 
     int year() const { return m_year; }
     int month() const { return m_month; }
@@ -86,9 +99,15 @@ public:
     static QString substituteText();
 
 private:
+    // Adds a line to day d, first dropping a national day off of that text.
+    void place(int d, MarkLine line);
+
     int m_year = 0;
     int m_month = 0;
     int m_daysInMonth = 0;
     int m_firstWeekday = 0;
     std::array<DayMarks, 32> m_days; // index 0 unused, and returned outside the month
+    // National days off still leading each day's lines, so that a day
+    // without one costs nothing when a line is placed.
+    std::array<quint8, 32> m_nationalLines{};
 };

@@ -7,6 +7,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(SubstitutePolicy)
+Q_DECLARE_METATYPE(NationalHolidayMarks)
 
 // Entries are written "stored key|text|colour|alarm" (colour and alarm may
 // be left out); keys take the forms of the schedule file.
@@ -26,12 +27,19 @@ static ScheduleTable tableOf(const QStringList &entries)
 }
 
 // A day as "d|line/line|last non-black colour|last colour|alarm", a
-// substitute mark followed by "*" and the slot of the entry behind it.
+// substitute mark followed by "*" and the slot of the entry behind it, a
+// national day off by "#".
 static QString describe(int d, const DayMarks &day)
 {
     QStringList lines;
-    for (const MarkLine &line : day.lines)
-        lines << (line.substitute ? line.text + u'*' + QString::number(line.entryIndex) : line.text);
+    for (const MarkLine &line : day.lines) {
+        if (line.substitute)
+            lines << line.text + u'*' + QString::number(line.entryIndex);
+        else if (line.entryIndex < 0)
+            lines << line.text + u'#';
+        else
+            lines << line.text;
+    }
     return QStringList{QString::number(d), lines.join(u'/'), QString::number(day.lastNonBlackColorNumber()),
                        QString::number(day.lastColorNumber()), day.alarm}
         .join(u'|');
@@ -54,6 +62,9 @@ class TestMonthMarks : public QObject
 private Q_SLOTS:
     void days_data();
     void days();
+    void nationalHolidays_data();
+    void nationalHolidays();
+    void nationalHolidaysLeaveTableAlone();
     void monthShape_data();
     void monthShape();
     void holidayAndJoinedText();
@@ -156,6 +167,139 @@ void TestMonthMarks::days()
     ScheduleTable table = tableOf(entries);
     const MonthMarks marks = MonthMarks::build(table, year, month, policy);
     QCOMPARE(describe(marks), expected);
+}
+
+void TestMonthMarks::nationalHolidays_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<SubstitutePolicy>("policy");
+    QTest::addColumn<NationalHolidayMarks>("holidays");
+    QTest::addColumn<QStringList>("expected");
+
+    const auto cal = SubstitutePolicy::Calendar;
+    const auto list = SubstitutePolicy::MonthList;
+    const auto shown = NationalHolidayMarks::Shown;
+    const auto hidden = NationalHolidayMarks::Hidden;
+    const QStringList none;
+
+    // Days off as published: January 2024 (the 1st a Monday), January 2023
+    // (the 1st a Sunday), May 2024 (the 5th a Sunday), May 2019 (the
+    // enthronement), May 2009, May 1999 (a citizens' day off between two),
+    // January 1999 (Coming of Age Day still on the 15th) and January 1967
+    // (a Sunday 1st before substitute days existed).
+    QTest::newRow("2024-01, empty table")
+        << none << 2024 << 1 << cal << shown << QStringList{"1|元日#|12|12|", "8|成人の日#|12|12|"};
+    QTest::newRow("2024-01, empty table, hidden") << none << 2024 << 1 << cal << hidden << QStringList{};
+    QTest::newRow("2023-01, the day off brings its own substitute")
+        << none << 2023 << 1 << list << shown
+        << QStringList{"1|元日#|12|12|", "2|振替休日#|12|12|", "9|成人の日#|12|12|"};
+    QTest::newRow("2024-05") << none << 2024 << 5 << cal << shown
+                             << QStringList{"3|憲法記念日#|12|12|", "4|みどりの日#|12|12|",
+                                            "5|こどもの日#|12|12|", "6|振替休日#|12|12|"};
+    QTest::newRow("2019-05, ten days off in a row")
+        << none << 2019 << 5 << cal << shown
+        << QStringList{"1|天皇の即位の日#|12|12|", "2|国民の休日#|12|12|", "3|憲法記念日#|12|12|",
+                       "4|みどりの日#|12|12|",     "5|こどもの日#|12|12|", "6|振替休日#|12|12|"};
+    QTest::newRow("2009-05") << none << 2009 << 5 << cal << shown
+                             << QStringList{"3|憲法記念日#|12|12|", "4|みどりの日#|12|12|",
+                                            "5|こどもの日#|12|12|", "6|振替休日#|12|12|"};
+    QTest::newRow("1999-05") << none << 1999 << 5 << cal << shown
+                             << QStringList{"3|憲法記念日#|12|12|", "4|国民の休日#|12|12|",
+                                            "5|こどもの日#|12|12|"};
+    QTest::newRow("1999-01") << none << 1999 << 1 << cal << shown
+                             << QStringList{"1|元日#|12|12|", "15|成人の日#|12|12|"};
+    QTest::newRow("1967-01, no substitute yet")
+        << none << 1967 << 1 << cal << shown << QStringList{"1|元日#|12|12|", "15|成人の日#|12|12|"};
+    QTest::newRow("a month without days off")
+        << QStringList{"2024/6/5|A|4"} << 2024 << 6 << cal << shown << QStringList{"5|A|4|4|"};
+    QTest::newRow("1948: nothing computed")
+        << QStringList{"1948/1/1|A|4"} << 1948 << 1 << cal << shown << QStringList{"1|A|4|4|"};
+    QTest::newRow("2100: nothing computed")
+        << QStringList{"2100/1/1|A|4"} << 2100 << 1 << cal << shown << QStringList{"1|A|4|4|"};
+
+    // The day off leads, the table's lines follow and decide the colours.
+    QTest::newRow("entry after the day off recolours the day")
+        << QStringList{"2024/1/1|初詣|4"} << 2024 << 1 << cal << shown
+        << QStringList{"1|元日#/初詣|4|4|", "8|成人の日#|12|12|"};
+    QTest::newRow("black entry after the day off keeps red")
+        << QStringList{"9999/1/8|式|0"} << 2024 << 1 << cal << shown
+        << QStringList{"1|元日#|12|12|", "8|成人の日#/式|12|0|"};
+    QTest::newRow("entry alarm is kept") << QStringList{"2024/1/8|式|0|9:00"} << 2024 << 1 << list << shown
+                                         << QStringList{"1|元日#|12|12|", "8|成人の日#/式|12|0|9:00"};
+
+    // A day off typed in by the user is listed once, as the user's entry.
+    QTest::newRow("same text on the day is shown once")
+        << QStringList{"9999/1/1|元日|12"} << 2024 << 1 << cal << shown
+        << QStringList{"1|元日|12|12|", "8|成人の日#|12|12|"};
+    QTest::newRow("same text in another colour still replaces it")
+        << QStringList{"2024/1/1|元日|9"} << 2024 << 1 << cal << shown
+        << QStringList{"1|元日|9|9|", "8|成人の日#|12|12|"};
+    QTest::newRow("same text twice on the day")
+        << QStringList{"2024/1/1|元日|12", "2024/1/1|元日|12"} << 2024 << 1 << cal << shown
+        << QStringList{"1|元日/元日|12|12|", "8|成人の日#|12|12|"};
+    QTest::newRow("same text on another day is no match")
+        << QStringList{"2024/1/2|元日|4"} << 2024 << 1 << cal << shown
+        << QStringList{"1|元日#|12|12|", "2|元日|4|4|", "8|成人の日#|12|12|"};
+    QTest::newRow("other text on the day") << QStringList{"2024/1/1|がんじつ|12"} << 2024 << 1 << cal << shown
+                                           << QStringList{"1|元日#/がんじつ|12|12|", "8|成人の日#|12|12|"};
+
+    // The substitute rules still follow the table's red entries; where their
+    // mark lands on a computed substitute day, the day shows one.
+    QTest::newRow("calendar: yearly red 元日 on a Sunday, one 振替休日")
+        << QStringList{"9999/1/1|元日|12"} << 2023 << 1 << cal << shown
+        << QStringList{"1|元日|12|12|", "2|振替休日*1|12|12|", "9|成人の日#|12|12|"};
+    QTest::newRow("calendar: yearly red 元日 on a Sunday, hidden")
+        << QStringList{"9999/1/1|元日|12"} << 2023 << 1 << cal << hidden
+        << QStringList{"1|元日|12|12|", "2|振替休日*1|12|12|"};
+    QTest::newRow("calendar: one-off red 元日 on a Sunday marks nothing itself")
+        << QStringList{"2023/1/1|元日|12"} << 2023 << 1 << cal << shown
+        << QStringList{"1|元日|12|12|", "2|振替休日#|12|12|", "9|成人の日#|12|12|"};
+    QTest::newRow("list: one-off red 元日 on a Sunday, one 振替休日")
+        << QStringList{"2023/1/1|元日|12"} << 2023 << 1 << list << shown
+        << QStringList{"1|元日|12|12|", "2|振替休日*1|12|12|", "9|成人の日#|12|12|"};
+    QTest::newRow("calendar: red of another name on a Sunday day off")
+        << QStringList{"9999/5/5|端午|12"} << 2024 << 5 << cal << shown
+        << QStringList{"3|憲法記念日#|12|12|", "4|みどりの日#|12|12|", "5|こどもの日#/端午|12|12|",
+                       "6|振替休日*1|12|12|"};
+    QTest::newRow("calendar: red on an ordinary Sunday")
+        << QStringList{"9999/1/14|祝|12"} << 2024 << 1 << cal << shown
+        << QStringList{"1|元日#|12|12|", "8|成人の日#|12|12|", "14|祝|12|12|", "15|振替休日*1|12|12|"};
+    QTest::newRow("computed days off mark no Monday")
+        << none << 1967 << 1 << list << shown << QStringList{"1|元日#|12|12|", "15|成人の日#|12|12|"};
+}
+
+void TestMonthMarks::nationalHolidays()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(SubstitutePolicy, policy);
+    QFETCH(NationalHolidayMarks, holidays);
+    QFETCH(QStringList, expected);
+
+    ScheduleTable table = tableOf(entries);
+    const MonthMarks marks = MonthMarks::build(table, year, month, policy, holidays);
+    QCOMPARE(describe(marks), expected);
+}
+
+void TestMonthMarks::nationalHolidaysLeaveTableAlone()
+{
+    const QStringList entries{"9999/1/1|元日|12", "9999/99/2mon|会|0", "2024/1/8|式|4"};
+    ScheduleTable hidden = tableOf(entries);
+    ScheduleTable shown = tableOf(entries);
+    MonthMarks::build(hidden, 2024, 1, SubstitutePolicy::Calendar, NationalHolidayMarks::Hidden);
+    MonthMarks::Hooks hooks;
+    QList<int> visited;
+    hooks.visiting = [&](int index, int count) {
+        QCOMPARE(count, 3);
+        visited << index;
+    };
+    MonthMarks::build(shown, 2024, 1, SubstitutePolicy::Calendar, NationalHolidayMarks::Shown, hooks);
+    QCOMPARE(shown.ScheduleCount, 3);
+    QCOMPARE(dumpTable(shown), dumpTable(hidden));
+    QCOMPARE(visited, QList<int>({0, 1, 2, 3}));
 }
 
 void TestMonthMarks::monthShape_data()
