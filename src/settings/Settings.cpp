@@ -55,6 +55,7 @@ constexpr std::array descriptors{
     colour("WeekdaysColor", &Settings::WeekdaysColor),
     colour("YearColor", &Settings::YearColor),
     colour("ShadowColor", &Settings::ShadowColor),
+    truthValue("NationalHolidays", &Settings::NationalHolidays),
 };
 } // namespace
 

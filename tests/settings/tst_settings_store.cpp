@@ -52,6 +52,7 @@ const std::vector<std::pair<QString, std::function<QVariant(const Settings &)>>>
         {"WeekdaysColor", [](const Settings &s) { return QVariant(s.WeekdaysColor); }},
         {"YearColor", [](const Settings &s) { return QVariant(s.YearColor); }},
         {"ShadowColor", [](const Settings &s) { return QVariant(s.ShadowColor); }},
+        {"NationalHolidays", [](const Settings &s) { return QVariant(s.NationalHolidays); }},
     };
     return all;
 }
@@ -94,6 +95,7 @@ Settings everyValueChanged()
     s.WeekdaysColor = 4;
     s.YearColor = 5;
     s.ShadowColor = 6;
+    s.NationalHolidays = true;
     return s;
 }
 
@@ -174,6 +176,7 @@ void TestSettingsStore::firstStartTakesDefaults_data()
     QTest::newRow("WeekdaysColor, white") << "WeekdaysColor" << QVariant(16777215);
     QTest::newRow("YearColor, white") << "YearColor" << QVariant(16777215);
     QTest::newRow("ShadowColor, RGB(70, 70, 70)") << "ShadowColor" << QVariant(70 + 256 * 70 + 65536 * 70);
+    QTest::newRow("NationalHolidays") << "NationalHolidays" << QVariant(false);
 }
 
 void TestSettingsStore::firstStartTakesDefaults()
@@ -228,6 +231,13 @@ void TestSettingsStore::readsStoredText_data()
     QTest::newRow("DayFontBold abc takes default") << "DayFontBold" << QVariant("abc") << QVariant(true);
     QTest::newRow("DayFontBold true takes default") << "DayFontBold" << QVariant("true") << QVariant(true);
     QTest::newRow("DayFontBold empty") << "DayFontBold" << QVariant("") << QVariant(true);
+    QTest::newRow("NationalHolidays True") << "NationalHolidays" << QVariant("True") << QVariant(true);
+    QTest::newRow("NationalHolidays -1") << "NationalHolidays" << QVariant("-1") << QVariant(true);
+    QTest::newRow("NationalHolidays False") << "NationalHolidays" << QVariant("False") << QVariant(false);
+    QTest::newRow("NationalHolidays 0") << "NationalHolidays" << QVariant("0") << QVariant(false);
+    QTest::newRow("NationalHolidays missing") << "NationalHolidays" << missing << QVariant(false);
+    QTest::newRow("NationalHolidays yes takes default")
+        << "NationalHolidays" << QVariant("yes") << QVariant(false);
 
     // Numbers, rounded halves to even, 16-bit.
     QTest::newRow("Left -120") << "Left" << QVariant("-120") << QVariant(-120);
@@ -481,6 +491,7 @@ void TestSettingsStore::savedFileShowsRegistryTexts()
         "WeekdaysColor=16777215",
         "YearColor=16777215",
         "ShadowColor=4605510",
+        "NationalHolidays=False",
     };
     expected.sort();
     QCOMPARE(lines, expected);
