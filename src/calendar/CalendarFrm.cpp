@@ -183,7 +183,10 @@ void CalendarFrm::placeEntries(int year, int month)
             letEventsRun();
     };
     m_sinceEvents.restart();
-    m_painter->paintMarks(MonthMarks::build(m_state.table, year, month, SubstitutePolicy::Calendar, hooks));
+    const NationalHolidayMarks holidays =
+        m_state.settings.NationalHolidays ? NationalHolidayMarks::Shown : NationalHolidayMarks::Hidden;
+    m_painter->paintMarks(
+        MonthMarks::build(m_state.table, year, month, SubstitutePolicy::Calendar, holidays, hooks));
     reportProgress(100);
 }
 

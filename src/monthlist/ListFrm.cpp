@@ -237,9 +237,11 @@ void ListFrm::FillMonthList()
     templateRow.setTop(-templateRow.height());
 
     const DateRules::KeyParts month = DateRules::readParts(m_state.ListMonth);
-    const MonthMarks marks =
-        month.ok ? MonthMarks::build(m_state.table, month.year, month.month, SubstitutePolicy::MonthList)
-                 : MonthMarks();
+    const NationalHolidayMarks holidays =
+        m_state.settings.NationalHolidays ? NationalHolidayMarks::Shown : NationalHolidayMarks::Hidden;
+    const MonthMarks marks = month.ok ? MonthMarks::build(m_state.table, month.year, month.month,
+                                                          SubstitutePolicy::MonthList, holidays)
+                                      : MonthMarks();
     // The rows are those of ListMonth itself, whatever month the calendar
     // last gave DaysInMonth.
     const int days = marks.daysInMonth();
