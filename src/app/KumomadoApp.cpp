@@ -250,6 +250,7 @@ void KumomadoApp::ensureCalendar()
         };
         m_editor->setMonthList(m_monthList.get());
         m_jump->setMonthList(m_monthList.get());
+        m_options->setMonthList(m_monthList.get());
         // The list's exit: the calendar goes from the screen, then the one
         // save and the end, as from the popup menu.
         connect(m_monthList.get(), &MonthList::exitRequested, this, [this] {

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/CalendarControl.h"
+#include "app/MonthListControl.h"
 #include "platform/SystemColors.h"
 #include "schedule/Rounding.h"
 
@@ -29,9 +30,12 @@ void applyFont(CalendarAppearance &appearance, FontGroup group, const QString &f
 } // namespace
 
 void apply(const PendingOptions &options, AppState &state, CalendarControl &calendar,
-           CalendarAppearance &appearance)
+           CalendarAppearance &appearance, MonthListControl *list)
 {
     Settings &s = state.settings;
+    // Stored first, so that a redraw for the colours shows the days off too.
+    const bool holidaysChanged = s.NationalHolidays != options.nationalHolidays;
+    s.NationalHolidays = options.nationalHolidays;
     s.CalendarBackColor = options.desktopBackground ? SystemColors::Desktop : options.backgroundColor;
 
     // The frame's switch is stored before the background is replaced: the
@@ -50,6 +54,15 @@ void apply(const PendingOptions &options, AppState &state, CalendarControl &cale
         calendar.DrawCalendarMonth(state.DisplayedMonth);
         appearance.setTitleColor(s.YearColor);
         appearance.setShadowColor(s.ShadowColor);
+    } else if (holidaysChanged) {
+        calendar.DrawCalendarMonth(state.DisplayedMonth);
+    }
+    if (holidaysChanged && state.ListOpen && list) {
+        // As after an edit: listed again, the highlighted day kept.
+        list->FillMonthList();
+        const int row = state.ListSelectedRow;
+        state.ListSelectedRow = 0;
+        list->SelectListRow(row);
     }
 
     if (options.transparency) {

@@ -8,6 +8,7 @@
 
 struct AppState;
 class CalendarControl;
+class MonthListControl;
 
 // What the options dialog holds when "&OK" or "更新" is pressed, read from
 // its controls and its sample.
@@ -26,6 +27,7 @@ struct PendingOptions
     bool monthIcon = false;                  // Check3
     bool showTitle = false;                  // Check4
     bool bottomView = false;                 // Check5
+    bool nationalHolidays = false;           // Check6
     CalendarAppearance::LabelFont titleFont; // the sample's cell 0
     CalendarAppearance::LabelFont dayFont;   // the sample's cell 8
 };
@@ -35,8 +37,10 @@ namespace OptionApply {
 // Stores the options in the settings and shows them on the running
 // calendar: background, colours and a redraw when colours changed, the
 // desktop copy or the plain background, the frame, the month pictures, and
-// the fonts where they differ from the calendar's.
+// the fonts where they differ from the calendar's. A change of the national
+// holidays switch draws the calendar's month again and refills an open month
+// list (list may be null while no list exists).
 void apply(const PendingOptions &options, AppState &state, CalendarControl &calendar,
-           CalendarAppearance &appearance);
+           CalendarAppearance &appearance, MonthListControl *list = nullptr);
 
 } // namespace OptionApply

@@ -121,7 +121,7 @@ OptionControls OptionControls::build(QWidget *form, const QString &sampleTitle)
     c.buttons[1] = makeButton(form, u"Command1_1"_s, u"更新"_s, rect(3720, 3120, 1215, 300));
     c.buttons[2] = makeButton(form, u"Command1_2"_s, u"キャンセル"_s, rect(5040, 3120, 1215, 300));
 
-    // Panel "表示". Below Check5 there is room for one more switch.
+    // Panel "表示".
     QWidget *display = c.panels[0];
     const QString checkCaptions[5] = {u"カレンダの透明化"_s, u"カレンダの枠を表示"_s,
                                       u"[前月][次月]アイコンの表示"_s, u"起動時にタイトル表示"_s,
@@ -129,6 +129,7 @@ OptionControls OptionControls::build(QWidget *form, const QString &sampleTitle)
     for (int i = 0; i < 5; ++i)
         c.checks[std::size_t(i)] =
             makeSwitch<QCheckBox>(display, u"Check%1"_s.arg(i + 1), checkCaptions[i], point(120, 360 * i));
+    c.holidays = makeSwitch<QCheckBox>(display, u"Check6"_s, u"祝日を表示"_s, point(120, 1800));
 
     // Panel "フォント".
     QWidget *fonts = c.panels[1];

@@ -29,6 +29,7 @@ struct OptionControls
 
     // Panel "表示".
     std::array<QCheckBox *, 5> checks{}; // Check1 to Check5
+    QCheckBox *holidays = nullptr;       // Check6 "祝日を表示", NationalHolidays
 
     // Panel "フォント".
     QTabBar *tabStrip2 = nullptr; // "年/月/曜日", "日"

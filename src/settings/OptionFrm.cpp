@@ -111,6 +111,12 @@ void OptionFrm::wire()
     });
     connect(m_c.checks[1], &QCheckBox::toggled, this, &OptionFrm::onFrameSwitch);
     connect(m_c.checks[2], &QCheckBox::toggled, this, &OptionFrm::onIconSwitch);
+    // The holidays switch changes what the calendar shows, so "更新" may
+    // show it, as for Check1.
+    connect(m_c.holidays, &QCheckBox::toggled, this, [this] {
+        if (!m_loading)
+            enableApply();
+    });
 
     connect(m_c.buttons[0], &QPushButton::clicked, this, &OptionFrm::ok);
     connect(m_c.buttons[1], &QPushButton::clicked, this, [this] {
@@ -136,6 +142,7 @@ void OptionFrm::load()
     m_c.checks[2]->setChecked(s.MonthIcon);
     m_c.checks[3]->setChecked(s.ShowTitle);
     m_c.checks[4]->setChecked(s.BottomView);
+    m_c.holidays->setChecked(s.NationalHolidays);
     if (s.CalendarBackColor == SystemColors::Desktop)
         m_c.backgroundDesktop->setChecked(true);
     else
@@ -431,6 +438,7 @@ PendingOptions OptionFrm::pending() const
     p.monthIcon = m_c.checks[2]->isChecked();
     p.showTitle = m_c.checks[3]->isChecked();
     p.bottomView = m_c.checks[4]->isChecked();
+    p.nationalHolidays = m_c.holidays->isChecked();
     p.titleFont = labelFont(m_c.sample->font(FontGroup::TitleAndHeader));
     p.dayFont = labelFont(m_c.sample->font(FontGroup::Days));
     return p;
@@ -439,7 +447,7 @@ PendingOptions OptionFrm::pending() const
 void OptionFrm::apply()
 {
     WaitCursor wait;
-    OptionApply::apply(pending(), m_state, m_calendar, m_appearance);
+    OptionApply::apply(pending(), m_state, m_calendar, m_appearance, m_monthList);
 }
 
 void OptionFrm::ok()

@@ -13,6 +13,7 @@ struct AppState;
 class CalendarControl;
 class ColorChooser;
 class DesktopWindowing;
+class MonthListControl;
 struct PendingOptions;
 
 // The options dialog "オプション設定": five switches, the fonts of the two
@@ -52,6 +53,9 @@ public:
 
     // "&OK" and "更新": the settings and the calendar take the dialog's state.
     void apply();
+
+    // The month list an apply refills while it is open (null: none).
+    void setMonthList(MonthListControl *list) { m_monthList = list; }
 
 Q_SIGNALS:
     void unloaded();
@@ -104,4 +108,5 @@ private:
     OptionControls m_c;
     bool m_loading = false;
     bool m_sampleColorsChanged = false;
+    MonthListControl *m_monthList = nullptr;
 };

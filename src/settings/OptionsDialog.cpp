@@ -22,10 +22,18 @@ void OptionsDialog::show()
         m_form = std::make_unique<OptionFrm>(m_state, m_calendar, m_appearance, m_colors, m_desktop,
                                              m_environment());
         connect(m_form.get(), &OptionFrm::unloaded, this, &OptionsDialog::unload);
+        m_form->setMonthList(m_monthList);
     }
     m_form->show();
     m_form->raise();
     m_form->activateWindow();
+}
+
+void OptionsDialog::setMonthList(MonthListControl *list)
+{
+    m_monthList = list;
+    if (m_form)
+        m_form->setMonthList(list);
 }
 
 void OptionsDialog::unload()

@@ -12,6 +12,7 @@ class CalendarAppearance;
 class CalendarControl;
 class ColorChooser;
 class DesktopWindowing;
+class MonthListControl;
 
 // What the calendar's menu and the month list's menu call to show the
 // options dialog. The first opening, and the first after the close box,
@@ -31,6 +32,8 @@ public:
     ~OptionsDialog() override;
 
     void show();
+    // The month list an apply refills while it is open.
+    void setMonthList(MonthListControl *list);
 
     // The loaded form (shown or hidden), or null.
     OptionFrm *form() const { return m_form.get(); }
@@ -45,4 +48,5 @@ private:
     DesktopWindowing &m_desktop;
     EnvironmentFn m_environment;
     std::unique_ptr<OptionFrm> m_form;
+    MonthListControl *m_monthList = nullptr;
 };

@@ -282,12 +282,9 @@ void TestOptionDialog::nothingIsCutOrCovered()
             }
         }
     }
-    // Below the fifth switch there is room for a sixth at 120, 1800.
-    const QRect sixth(Units::toPixels(120), Units::toPixels(1800), world.check(3)->width(),
-                      world.check(5)->height());
-    QVERIFY(QRect(QPoint(), c.panels[0]->size()).contains(sixth));
-    for (QWidget *child : c.panels[0]->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        QVERIFY(!child->geometry().intersects(sixth));
+    // Below the fifth switch the sixth stands at 120, 1800, inside the panel.
+    QCOMPARE(c.holidays->pos(), QPoint(Units::toPixels(120), Units::toPixels(1800)));
+    QVERIFY(QRect(QPoint(), c.panels[0]->size()).contains(c.holidays->geometry()));
 }
 
 void TestOptionDialog::saturdayPickRecoloursItsCells()
