@@ -56,14 +56,15 @@ void AlarmTimer::tick()
 void AlarmTimer::ringDueAlarms(QDateTime &now)
 {
     ScheduleTable &table = m_state.table;
-    // By index, and the entry looked up afresh after each message: the table
-    // may change while a message is open.
-    for (int i = 0; i < table.walkEnd() && !m_stopped; ++i) {
+    table.pruneAlarmSlots();
+    // Only the slots that carry an alarm, in index order, and the next one
+    // looked up afresh after each message: the table may change while a
+    // message is open.
+    for (int i = table.nextAlarmSlot(0); i >= 0 && !m_stopped; i = table.nextAlarmSlot(i + 1)) {
+        if (!AlarmRules::isAlarmDue(table.Schedules.at(i), now))
+            continue;
+        // Copied: the table may move while the message is open.
         const ScheduleEntry entry = table.Schedules.at(i);
-        if (entry.alarm.isEmpty() || entry.dateKey.isEmpty())
-            continue;
-        if (!AlarmRules::isAlarmDue(entry, now))
-            continue;
 
         if (m_holdPanel)
             m_holdPanel(true);

@@ -82,13 +82,13 @@ void saveEntries(ScheduleTable &table, const EditedDate &date, const DateForm &f
         const int color = form.colors[indexOf(kind)];
         bool updated = false;
         for (int i = 0; i < table.walkEnd() && !updated; ++i) {
-            ScheduleEntry &entry = table.Schedules[i];
-            if (!date.matches(entry, kind))
+            if (!date.matches(table.Schedules.at(i), kind))
                 continue;
+            ScheduleEntry &entry = table.Schedules[i];
             entry.text = text;
             entry.colorNumber = color;
             if (kind == EntryKind::OneDate)
-                entry.alarm = alarm;
+                table.setAlarm(i, alarm);
             updated = true;
         }
         if (!updated)

@@ -280,6 +280,7 @@ LoadResult loadFromBytes(ScheduleTable &table, const QByteArray &bytes, const Lo
     // Slot count stays free, as it was never written.
     table.Schedules.resize(qMax(count + 1, 2));
     table.ScheduleCount = count;
+    table.findAlarms();
     result.recordsKept = count;
     return result;
 }

@@ -4,6 +4,8 @@
 
 #include <QVector>
 
+#include <vector>
+
 // The schedule table and its slot rules. Indices 0 to ScheduleCount are
 // visited by every walk, in index order; free slots are skipped. A removed
 // entry frees its slot without moving anything, and a freed slot is not
@@ -29,6 +31,21 @@ public:
     // Frees slot i: its date key and alarm text become empty, nothing moves.
     void remove(int index);
 
+    // Sets the alarm text of slot i. Alarms are set through here, append
+    // and the load, so that the slots with one are known without a walk.
+    void setAlarm(int index, const QString &alarm);
+    // After Schedules has been filled directly (the load): every slot is
+    // looked at once for its alarm.
+    void findAlarms();
+
+    // The first slot from index on whose alarm is set and whose key is not
+    // empty, or -1. Looks only at the slots known to carry an alarm; a table
+    // whose array was replaced or resized from outside is looked at once
+    // in full.
+    int nextAlarmSlot(int from);
+    // Forgets the known slots whose alarm has been emptied meanwhile.
+    void pruneAlarmSlots();
+
     // Number of slots a walk visits (ScheduleCount + 1), bounded by the array.
     int walkEnd() const;
 
@@ -49,4 +66,16 @@ public:
                 f(i, Schedules.at(i));
         }
     }
+
+private:
+    void noteAlarm(int index);
+    // Looks at every slot again when the array is not the one the list was
+    // made for (replaced or resized from outside).
+    void syncAlarmSlots();
+
+    // Ascending; a superset of the slots with an alarm.
+    std::vector<int> m_alarmSlots;
+    // The array the list was made for: a different one is looked at afresh.
+    qsizetype m_indexedSize = -1;
+    const ScheduleEntry *m_indexedData = nullptr;
 };

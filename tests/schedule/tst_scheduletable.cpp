@@ -15,6 +15,7 @@ private Q_SLOTS:
     void removeFreesWithoutMoving();
     void walkStaysInsideTheArray();
     void manyEntries();
+    void slotsWithAlarmsAreKnown();
 };
 
 static ScheduleEntry entry(const QString &key, const QString &text)
@@ -23,6 +24,21 @@ static ScheduleEntry entry(const QString &key, const QString &text)
     e.dateKey = key;
     e.text = text;
     return e;
+}
+
+static ScheduleEntry alarmed(const QString &key, const QString &alarm)
+{
+    ScheduleEntry e = entry(key, "x");
+    e.alarm = alarm;
+    return e;
+}
+
+static QList<int> alarmSlots(ScheduleTable &table)
+{
+    QList<int> slots;
+    for (int i = table.nextAlarmSlot(0); i >= 0; i = table.nextAlarmSlot(i + 1))
+        slots << i;
+    return slots;
 }
 
 static QList<int> usedIndices(const ScheduleTable &table)
@@ -109,6 +125,40 @@ void TestScheduleTable::manyEntries()
     QCOMPARE(table.ScheduleCount, 100000);
     QCOMPARE(table.walkEnd(), 100001);
     QCOMPARE(usedIndices(table).size(), 100000);
+}
+
+void TestScheduleTable::slotsWithAlarmsAreKnown()
+{
+    ScheduleTable table;
+    ScheduleFile::loadFromBytes(table, "\"1999/7/1\",\"a\",0,\"9:00\"\r\n"
+                                       "\"1999/7/2\",\"b\",0,\"\"\r\n"
+                                       "\"1999/7/3\",\"c\",0,\"10:00\"\r\n");
+    QCOMPARE(alarmSlots(table), QList<int>({0, 2}));
+
+    table.setAlarm(1, "8:00"); // set on an entry that had none
+    QCOMPARE(table.append(alarmed("1999/7/4", "7:00")), 4);
+    QCOMPARE(table.append(entry("1999/7/5", "e")), 5);
+    QCOMPARE(alarmSlots(table), QList<int>({0, 1, 2, 4}));
+    QCOMPARE(table.nextAlarmSlot(3), 4);
+    QCOMPARE(table.nextAlarmSlot(5), -1);
+
+    // Rung, freed, emptied: no longer found, and forgotten when pruned.
+    table.Schedules[2].alarm.clear();
+    table.remove(0);
+    table.setAlarm(4, QString());
+    table.pruneAlarmSlots();
+    QCOMPARE(alarmSlots(table), QList<int>({1}));
+
+    // A slot without a key is no entry, whatever its alarm text.
+    table.Schedules[1].dateKey.clear();
+    QCOMPARE(alarmSlots(table), QList<int>());
+
+    // An array filled from outside is looked at as a whole.
+    table.Schedules = {alarmed("2000/1/1", "6:00"), entry("2000/1/2", "b"), alarmed("2000/1/3", "6:30"), {}};
+    table.ScheduleCount = 2;
+    QCOMPARE(alarmSlots(table), QList<int>({0, 2}));
+    table.ScheduleCount = 1; // slot 2 lies beyond the walk now
+    QCOMPARE(alarmSlots(table), QList<int>({0}));
 }
 
 QTEST_GUILESS_MAIN(TestScheduleTable)
