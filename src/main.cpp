@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <cstdlib>
+
 int main(int argc, char *argv[])
 {
     // A command (--export-ics, --import-ics, --help) works on Cal.ini
@@ -43,7 +45,10 @@ int main(int argc, char *argv[])
         return 0;
     // An exit asked for during the start-up (a signal) has been carried out
     // once loading ended, before there was an event loop to leave.
-    if (kumomado.hasEnded())
-        return 0;
-    return app.exec();
+    const int status = kumomado.hasEnded() ? 0 : app.exec();
+    if (kumomado.canEndAtOnce()) {
+        kumomado.releaseForExit();
+        std::_Exit(status);
+    }
+    return status;
 }

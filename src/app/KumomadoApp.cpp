@@ -294,12 +294,26 @@ void KumomadoApp::SaveAll(bool tellUser)
         failures << QStringLiteral("予定ファイル %1 を保存できませんでした: %2")
                         .arg(QDir::toNativeSeparators(m_schedulePath), saved.error);
 
-    if (failures.isEmpty())
+    if (failures.isEmpty()) {
+        m_savedWhole = true;
         return;
+    }
     const QString text = failures.join(QStringLiteral("\r\n"));
     printError(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("; ")));
     if (tellUser)
         m_services.messages->show(nullptr, MessageBox::Icon::Warning, ProgramTitle, text);
+}
+
+bool KumomadoApp::canEndAtOnce() const
+{
+    return m_ending && m_savedWhole;
+}
+
+void KumomadoApp::releaseForExit()
+{
+    // The lock file would outlive the process; nothing else does.
+    m_lock.reset();
+    std::fflush(nullptr);
 }
 
 void KumomadoApp::exitFromMenu()

@@ -63,6 +63,13 @@ public:
     AlarmTimer *alarmTimer() const { return m_alarms.get(); }
     OptionsDialog *optionsDialog() const { return m_options.get(); }
     bool hasSaved() const { return m_saved; }
+    // The program has ended and both files were written whole: what is left
+    // (windows, the table, the toolkit) goes with the process, and taking it
+    // apart piece by piece would only keep the user waiting.
+    bool canEndAtOnce() const;
+    // Gives up what would outlive the process (the lock against a second
+    // copy) and flushes standard output and error, before such an end.
+    void releaseForExit();
     // The program has decided to end (an exit may come before the event
     // loop runs, when ending it has no loop to leave yet).
     bool hasEnded() const { return m_ending; }
@@ -101,6 +108,7 @@ private:
     bool m_exitPending = false; // an exit came during start-up
     bool m_refused = false;     // another copy runs: this one only tells so
     bool m_saved = false;
+    bool m_savedWhole = false; // both files written without a failure
     bool m_ending = false;
     ScheduleFile::SaveMode m_scheduleSaveMode = ScheduleFile::SaveMode::Replace;
 };

@@ -9,7 +9,9 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <limits>
 #include <vector>
@@ -223,18 +225,60 @@ int readColorNumber(const QString &item)
     return value;
 }
 
-void appendQuoted(QString &out, const QString &item)
+// Writes UTF-8 into a buffer reserved for the longest it can be: each UTF-16
+// unit takes at most three bytes, and a doubled quote two.
+class RecordWriter
 {
-    out += u'"';
-    if (item.contains(u'"')) {
-        QString doubled = item;
-        doubled.replace(u"\""_s, u"\"\""_s);
-        out += doubled;
-    } else {
-        out += item;
+public:
+    explicit RecordWriter(qsizetype reserve)
+    {
+        m_bytes.resize(reserve);
+        m_end = m_bytes.data();
     }
-    out += u'"';
-}
+
+    void quoted(QStringView item)
+    {
+        ascii('"');
+        qsizetype start = 0;
+        for (qsizetype quote = item.indexOf(u'"'); quote >= 0; quote = item.indexOf(u'"', start)) {
+            text(item.sliced(start, quote + 1 - start));
+            ascii('"');
+            start = quote + 1;
+        }
+        text(item.sliced(start));
+        ascii('"');
+    }
+    void number(int value)
+    {
+        char digits[12];
+        const auto written = std::to_chars(digits, digits + sizeof digits, value);
+        m_end = std::copy(digits, written.ptr, m_end);
+    }
+    void ascii(char c) { *m_end++ = c; }
+
+    QByteArray finish()
+    {
+        m_bytes.truncate(m_end - m_bytes.constData());
+        return std::move(m_bytes);
+    }
+
+    // The most bytes a record of these items can take.
+    static qsizetype bound(const ScheduleEntry &e, qsizetype keyLength)
+    {
+        return 3 * (keyLength + e.text.size() + e.alarm.size()) + RecordPunctuation;
+    }
+
+private:
+    void text(QStringView part) { m_end = m_encoder.appendToBuffer(m_end, part); }
+
+    // Six quotes, three commas, CR LF and a colour number of up to eleven
+    // characters.
+    static constexpr qsizetype RecordPunctuation = 22;
+
+    QByteArray m_bytes;
+    char *m_end = nullptr;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+};
 
 } // namespace
 
@@ -318,21 +362,29 @@ LoadResult LoadScheduleFile(ScheduleTable &table, const QString &path, const Loa
     return loadFromBytes(table, bytes, callbacks);
 }
 
-QByteArray toBytes(ScheduleTable &table)
+QByteArray toBytes(const ScheduleTable &table)
 {
-    QString out;
-    table.forEachUsed([&out](int, ScheduleEntry &entry) {
-        entry.dateKey = KeyForms::toStored(entry);
-        appendQuoted(out, entry.dateKey);
-        out += u',';
-        appendQuoted(out, entry.text);
-        out += u',';
-        out += QString::number(entry.colorNumber);
-        out += u',';
-        appendQuoted(out, entry.alarm);
-        out += u"\r\n"_s;
+    std::vector<QString> keys;
+    keys.reserve(size_t(table.walkEnd()));
+    qsizetype bound = 0;
+    table.forEachUsed([&](int, const ScheduleEntry &entry) {
+        keys.push_back(KeyForms::toStored(entry));
+        bound += RecordWriter::bound(entry, keys.back().size());
     });
-    return out.toUtf8();
+    RecordWriter out(bound);
+    auto key = keys.cbegin();
+    table.forEachUsed([&](int, const ScheduleEntry &entry) {
+        out.quoted(*key++);
+        out.ascii(',');
+        out.quoted(entry.text);
+        out.ascii(',');
+        out.number(entry.colorNumber);
+        out.ascii(',');
+        out.quoted(entry.alarm);
+        out.ascii('\r');
+        out.ascii('\n');
+    });
+    return out.finish();
 }
 
 QString keptAsidePath(const QString &path)
@@ -340,7 +392,7 @@ QString keptAsidePath(const QString &path)
     return path + u".unreadable"_s;
 }
 
-SaveResult saveScheduleFile(ScheduleTable &table, const QString &path, SaveMode mode)
+SaveResult saveScheduleFile(const ScheduleTable &table, const QString &path, SaveMode mode)
 {
     SaveResult result;
     const QByteArray bytes = toBytes(table);

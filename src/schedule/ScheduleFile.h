@@ -68,13 +68,15 @@ struct SaveResult
 QString keptAsidePath(const QString &path);
 
 // The file half of SaveAll: writes every used slot in table order, atomically
-// (the previous file stays whole if anything fails). Leaves the in-memory keys
-// in their stored forms, as the program ends right after. With
-// KeepExistingAside the file there is first renamed to keptAsidePath (the
-// entry itself when it is a link); if that fails nothing is written.
-SaveResult saveScheduleFile(ScheduleTable &table, const QString &path, SaveMode mode = SaveMode::Replace);
+// (the previous file stays whole if anything fails). The table is left as it
+// is. With KeepExistingAside the file there is first renamed to
+// keptAsidePath (the entry itself when it is a link); if that fails nothing
+// is written.
+SaveResult saveScheduleFile(const ScheduleTable &table, const QString &path,
+                            SaveMode mode = SaveMode::Replace);
 
-// The file contents the save would write (UTF-8, CR LF record ends).
-QByteArray toBytes(ScheduleTable &table);
+// The file contents the save would write (UTF-8, CR LF record ends), made in
+// one buffer reserved once.
+QByteArray toBytes(const ScheduleTable &table);
 
 } // namespace ScheduleFile
