@@ -82,7 +82,7 @@ KumomadoApp::~KumomadoApp()
     m_monthList.reset();
     m_mouse.reset();
     m_commands.reset();
-    delete m_calendar;
+    m_calendar.reset();
 }
 
 bool KumomadoApp::Main()
@@ -134,7 +134,7 @@ bool KumomadoApp::Main()
         // The tray icon first, so that the copy under the calendar is of the
         // desktop as it will stay.
         m_menu->show();
-        copyScreenUnder(m_calendar, m_calendar->picture());
+        copyScreenUnder(m_calendar.get(), m_calendar->picture());
     }
 
     m_calendar->drawFrame();
@@ -206,11 +206,11 @@ void KumomadoApp::loadSchedules()
 void KumomadoApp::ensureCalendar()
 {
     if (!m_calendar) {
-        m_calendar = new CalendarFrm(m_state, *m_services.desktop, [this](int percent) {
+        m_calendar = std::make_unique<CalendarFrm>(m_state, *m_services.desktop, [this](int percent) {
             if (m_splash)
                 m_splash->setProgress(percent);
         });
-        connect(m_calendar, &CalendarFrm::queryUnload, this, &KumomadoApp::exitFromOutside);
+        connect(m_calendar.get(), &CalendarFrm::queryUnload, this, &KumomadoApp::exitFromOutside);
 
         // The menu window is loaded with the calendar; its tray icon is
         // added later in the start-up.

@@ -53,7 +53,7 @@ public:
     void exitFromOutside();
 
     AppState &state() { return m_state; }
-    CalendarFrm *calendar() const { return m_calendar; }
+    CalendarFrm *calendar() const { return m_calendar.get(); }
     CalendarMenuFrm *menuWindow() const { return m_menu.get(); }
     CalendarCommands *commands() const { return m_commands.get(); }
     ScheduleEditor *editor() const { return m_editor.get(); }
@@ -90,7 +90,7 @@ private:
     QString m_schedulePath;
     std::unique_ptr<SingleInstanceLock> m_lock;
     std::unique_ptr<StartingFrm> m_splash;
-    CalendarFrm *m_calendar = nullptr;
+    std::unique_ptr<CalendarFrm> m_calendar;
     std::unique_ptr<CalendarMenuFrm> m_menu;
     std::unique_ptr<CalendarCommands> m_commands;
     std::unique_ptr<CalendarMouse> m_mouse;
