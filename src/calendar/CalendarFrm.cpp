@@ -14,19 +14,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int WindowWidthUnits = 1665;
 constexpr int WindowHeightUnits = 1770;
-
-int toSetting16(int units)
-{
-    return std::clamp(units, -32768, 32767);
-}
 
 } // namespace
 
@@ -68,7 +61,10 @@ CalendarFrm::~CalendarFrm() = default;
 
 void CalendarFrm::placeBySettings()
 {
-    move(Units::toPixels(m_state.settings.Left), Units::toPixels(m_state.settings.Top));
+    // The settings keep the stored place, so that the calendar goes back there
+    // once the screen it was on is there again.
+    const QPoint stored(Units::toPixels(m_state.settings.Left), Units::toPixels(m_state.settings.Top));
+    move(m_desktop.placeOnScreens(QRect(stored, size())));
 }
 
 void CalendarFrm::moveToTopLeft()
@@ -270,8 +266,8 @@ bool CalendarFrm::endDrag()
         return false;
     m_dragHold.reset();
     RefreshDesktopSnapshot();
-    m_state.settings.Left = toSetting16(Units::toUnits(x()));
-    m_state.settings.Top = toSetting16(Units::toUnits(y()));
+    m_state.settings.Left = Units::toUnits(x());
+    m_state.settings.Top = Units::toUnits(y());
     UpdateCalendarZOrder();
     return true;
 }

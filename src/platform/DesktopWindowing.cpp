@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // The X11 hints and the server's own idea of a window's place.
@@ -59,6 +61,45 @@ QRect DesktopWindowing::screenGeometryAt(const QPoint &point) const
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect();
+}
+
+QList<QRect> DesktopWindowing::screenGeometries() const
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas << screen->geometry();
+    return areas;
+}
+
+QPoint DesktopWindowing::placeOnScreens(const QRect &place) const
+{
+    const QList<QRect> screens = screenGeometries();
+    const QRect *nearest = nullptr;
+    qint64 nearestDistance = 0;
+    for (const QRect &screen : screens) {
+        if (screen.intersects(place))
+            return place.topLeft();
+        // The gap between the two rectangles, squared; 64 bits, as places
+        // may lie far out.
+        const qint64 dx = std::max<qint64>(
+            {0, qint64(screen.left()) - place.right(), qint64(place.left()) - screen.right()});
+        const qint64 dy = std::max<qint64>(
+            {0, qint64(screen.top()) - place.bottom(), qint64(place.top()) - screen.bottom()});
+        const qint64 distance = dx * dx + dy * dy;
+        if (!nearest || distance < nearestDistance) {
+            nearest = &screen;
+            nearestDistance = distance;
+        }
+    }
+    if (!nearest)
+        return place.topLeft();
+    // As little a move as brings the whole window onto that screen; a window
+    // larger than the screen keeps its top left corner on it.
+    const auto clampInto = [](int value, int low, int length, int room) {
+        return std::max(low, std::min(value, low + room - length));
+    };
+    return QPoint(clampInto(place.x(), nearest->x(), place.width(), nearest->width()),
+                  clampInto(place.y(), nearest->y(), place.height(), nearest->height()));
 }
 
 bool DesktopWindowing::canReadScreen() const

@@ -2,6 +2,7 @@
 
 #include "platform/ScreenCopy.h"
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QStringList>
@@ -34,6 +35,13 @@ public:
     // The whole area of the screen under a point, the primary screen when no
     // screen lies there.
     virtual QRect screenGeometryAt(const QPoint &point) const;
+    // The whole areas of all screens of the desktop, as they are now.
+    virtual QList<QRect> screenGeometries() const;
+    // Where a window meant for place should go: place itself while any part
+    // of it lies on a screen; otherwise the nearest place wholly on the
+    // nearest screen (a monitor it was left on may be gone). Place itself
+    // when there is no screen at all.
+    QPoint placeOnScreens(const QRect &place) const;
 
     bool canReadScreen() const override;
     QPixmap copy(const QRect &rect) const override;

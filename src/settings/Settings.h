@@ -47,8 +47,8 @@ struct Settings
 
 // How a stored text becomes a value and back.
 enum class SettingRule {
-    Position,    // 16-bit decimal, rounded halves to even
-    FontSize,    // as Position, and above 0
+    Position,    // 32-bit decimal, rounded halves to even
+    FontSize,    // 16-bit decimal, rounded halves to even, and above 0
     ExactlyTrue, // on only for exactly "True"; written "True"/"False"
     TruthValue,  // "True", "False", or a number that is on when not 0
     Colour,      // 32-bit decimal; unsigned texts wrap to the same bits

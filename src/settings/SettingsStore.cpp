@@ -64,7 +64,7 @@ void readInto(Settings &settings, const SettingDescriptor &row, const QString &s
 {
     switch (row.rule) {
     case SettingRule::Position:
-        assign(settings, std::get<int Settings::*>(row.field), readRoundedNumber(stored));
+        assign(settings, std::get<int Settings::*>(row.field), readPosition(stored));
         break;
     case SettingRule::FontSize:
         assign(settings, std::get<int Settings::*>(row.field), readFontSize(stored));
@@ -193,11 +193,22 @@ std::optional<bool> readTruthValue(const QString &stored)
 
 std::optional<int> readRoundedNumber(const QString &stored)
 {
-    // The fields are 16-bit; a value outside that range would not fit the
-    // old variables and is no sane window position or font size here either.
+    // A font size beyond 16 bits is no sane size, and would not fit the old
+    // variables either.
     const std::optional<double> number = readWholeNumber(stored);
     if (!number || *number < std::numeric_limits<qint16>::min() ||
         *number > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return int(*number);
+}
+
+std::optional<int> readPosition(const QString &stored)
+{
+    // 32 bits: 16 would end at 32767 units, 2184 pixels, well inside a
+    // desktop of two screens or one 4K screen.
+    const std::optional<double> number = readWholeNumber(stored);
+    if (!number || *number < std::numeric_limits<qint32>::min() ||
+        *number > std::numeric_limits<qint32>::max())
         return std::nullopt;
     return int(*number);
 }

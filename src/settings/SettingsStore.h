@@ -54,6 +54,7 @@ bool WriteRegistryValue(QSettings &store, const QString &name, const QString &te
 bool readTrue(const QString &stored);                        // on only for exactly "True"
 std::optional<bool> readTruthValue(const QString &stored);   // "True"/"False"/number
 std::optional<int> readRoundedNumber(const QString &stored); // 16-bit, halves to even
+std::optional<int> readPosition(const QString &stored);      // 32-bit, halves to even
 std::optional<qint32> readColor(const QString &stored);      // 32-bit, signed or unsigned text
 
 } // namespace SettingsStore

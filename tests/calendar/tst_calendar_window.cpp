@@ -56,6 +56,9 @@ private Q_SLOTS:
     void dialogFlagsDisableTheWindow();
     void dragging_data();
     void dragging();
+    void placesBeyondSixteenBits();
+    void placeOffEveryScreen_data();
+    void placeOffEveryScreen();
     void plainMoveOverBackgroundUpdatesWindowOrder();
     void windowOrderGoesThroughTheDesktop();
     void mouseOnTheGridIsRouted_data();
@@ -86,6 +89,7 @@ void TestCalendarWindow::init()
     m_desktop.readable = false;
     m_desktop.copies.clear();
     m_desktop.hints.clear();
+    m_desktop.screens.reset();
 }
 
 void TestCalendarWindow::cleanup()
@@ -414,6 +418,76 @@ void TestCalendarWindow::dragging()
     QCOMPARE(c.pos(), expected);
     QCOMPARE(m_state->settings.Left, moves ? Units::toUnits(expected.x()) : 1500);
     QCOMPARE(m_state->settings.Top, moves ? Units::toUnits(expected.y()) : 750);
+}
+
+void TestCalendarWindow::placesBeyondSixteenBits()
+{
+    // Two screens side by side, 3840 pixels wide in all.
+    m_desktop.screens = QList<QRect>{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 1080)};
+    CalendarFrm &c = calendar();
+    attachMouse();
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+
+    QWidget *background = c.picture();
+    const QPoint from = background->mapToGlobal(QPoint(1, 1));
+    const QPoint to = from + QPoint(3000, 600) - c.pos();
+    sendMouse(background, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(background, QEvent::MouseMove, from + QPoint(5, 5), Qt::NoButton, Qt::LeftButton);
+    sendMouse(background, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    sendMouse(background, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(c.pos(), QPoint(3000, 600));
+    QCOMPARE(m_state->settings.Left, 45000);
+    QCOMPARE(m_state->settings.Top, 9000);
+
+    // The next start puts it there again.
+    m_mouse.reset();
+    m_commands.reset();
+    m_calendar.reset();
+    QCOMPARE(calendar().pos(), QPoint(3000, 600));
+}
+
+void TestCalendarWindow::placeOffEveryScreen_data()
+{
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<QPoint>("stored"); // pixels
+    QTest::addColumn<QPoint>("placed");
+
+    const QRect left(0, 0, 1920, 1080);
+    const QList<QRect> two{left, QRect(1920, 0, 1920, 1080)};
+    // A second screen, lower than the first, to the right of it.
+    const QList<QRect> uneven{left, QRect(1920, 0, 1280, 720)};
+
+    QTest::newRow("on the second screen") << two << QPoint(3000, 600) << QPoint(3000, 600);
+    QTest::newRow("the second screen unplugged")
+        << QList<QRect>{left} << QPoint(3000, 600) << QPoint(1920 - 111, 600);
+    QTest::newRow("partly on a screen stays")
+        << QList<QRect>{left} << QPoint(1900, 1070) << QPoint(1900, 1070);
+    QTest::newRow("above and left of every screen") << two << QPoint(-500, -300) << QPoint(0, 0);
+    QTest::newRow("below the lower screen: onto it")
+        << uneven << QPoint(2500, 900) << QPoint(2500, 720 - 118);
+    QTest::newRow("below the left screen: onto it")
+        << uneven << QPoint(1500, 1400) << QPoint(1500, 1080 - 118);
+    QTest::newRow("far out, beyond 16 bits")
+        << QList<QRect>{left} << QPoint(100000000, -20000000) << QPoint(1920 - 111, 0);
+    QTest::newRow("a screen to the left of the origin")
+        << QList<QRect>{QRect(-1280, 0, 1280, 1024), left} << QPoint(-3000, 200) << QPoint(-1280, 200);
+}
+
+void TestCalendarWindow::placeOffEveryScreen()
+{
+    QFETCH(QList<QRect>, screens);
+    QFETCH(QPoint, stored);
+    QFETCH(QPoint, placed);
+
+    m_desktop.screens = screens;
+    m_state->settings.Left = stored.x() * 15;
+    m_state->settings.Top = stored.y() * 15;
+    CalendarFrm &c = calendar();
+    QCOMPARE(c.pos(), placed);
+    // The stored place stays: with the screen back, the calendar is back there.
+    QCOMPARE(m_state->settings.Left, stored.x() * 15);
+    QCOMPARE(m_state->settings.Top, stored.y() * 15);
 }
 
 void TestCalendarWindow::plainMoveOverBackgroundUpdatesWindowOrder()

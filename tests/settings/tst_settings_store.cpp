@@ -239,7 +239,7 @@ void TestSettingsStore::readsStoredText_data()
     QTest::newRow("NationalHolidays yes takes default")
         << "NationalHolidays" << QVariant("yes") << QVariant(false);
 
-    // Numbers, rounded halves to even, 16-bit.
+    // Numbers, rounded halves to even; places 32-bit, font sizes 16-bit.
     QTest::newRow("Left -120") << "Left" << QVariant("-120") << QVariant(-120);
     QTest::newRow("Left 12.5 rounds down to even") << "Left" << QVariant("12.5") << QVariant(12);
     QTest::newRow("Left 13.5 rounds up to even") << "Left" << QVariant("13.5") << QVariant(14);
@@ -248,13 +248,22 @@ void TestSettingsStore::readsStoredText_data()
     QTest::newRow("Left padded 12") << "Left" << QVariant(" 12 ") << QVariant(12);
     QTest::newRow("Left 1e3") << "Left" << QVariant("1e3") << QVariant(1000);
     QTest::newRow("Left -32768") << "Left" << QVariant("-32768") << QVariant(-32768);
-    QTest::newRow("Left 99999 takes default") << "Left" << QVariant("99999") << QVariant(0);
-    QTest::newRow("Left 32767.5 rounds out of range") << "Left" << QVariant("32767.5") << QVariant(0);
+    // x = 3000 px on a desktop of two screens.
+    QTest::newRow("Left 45000 beyond 16 bits") << "Left" << QVariant("45000") << QVariant(45000);
+    QTest::newRow("Left 99999") << "Left" << QVariant("99999") << QVariant(99999);
+    QTest::newRow("Left 32767.5 rounds past 16 bits") << "Left" << QVariant("32767.5") << QVariant(32768);
+    QTest::newRow("Left lowest 32-bit") << "Left" << QVariant("-2147483648") << QVariant(-2147483647 - 1);
+    QTest::newRow("Left highest 32-bit") << "Left" << QVariant("2147483647") << QVariant(2147483647);
+    QTest::newRow("Left 2147483648 takes default") << "Left" << QVariant("2147483648") << QVariant(0);
+    QTest::newRow("Left 2147483647.5 rounds out of range")
+        << "Left" << QVariant("2147483647.5") << QVariant(0);
     QTest::newRow("Left abc takes default") << "Left" << QVariant("abc") << QVariant(0);
     QTest::newRow("Left 12px takes default") << "Left" << QVariant("12px") << QVariant(0);
     QTest::newRow("Left inf takes default") << "Left" << QVariant("inf") << QVariant(0);
     QTest::newRow("Top 7000") << "Top" << QVariant("7000") << QVariant(7000);
-    QTest::newRow("Top -40000 takes default") << "Top" << QVariant("-40000") << QVariant(0);
+    QTest::newRow("Top -40000") << "Top" << QVariant("-40000") << QVariant(-40000);
+    QTest::newRow("Top -2147483649 takes default") << "Top" << QVariant("-2147483649") << QVariant(0);
+    QTest::newRow("FontSize 32768 takes default") << "FontSize" << QVariant("32768") << QVariant(9);
     QTest::newRow("FontSize 12") << "FontSize" << QVariant("12") << QVariant(12);
     QTest::newRow("FontSize 0 takes default") << "FontSize" << QVariant("0") << QVariant(9);
     QTest::newRow("FontSize 0.5 rounds to 0") << "FontSize" << QVariant("0.5") << QVariant(9);
@@ -425,8 +434,8 @@ void TestSettingsStore::saveThenLoadKeepsEveryValue_data()
     QTest::newRow("every value changed") << everyValueChanged();
 
     Settings extremes;
-    extremes.Left = -32768;
-    extremes.Top = 32767;
+    extremes.Left = std::numeric_limits<qint32>::min();
+    extremes.Top = std::numeric_limits<qint32>::max();
     extremes.CursorColor = std::numeric_limits<qint32>::min();
     extremes.CalendarBackColor = -1;
     extremes.BoxColor = std::numeric_limits<qint32>::max();

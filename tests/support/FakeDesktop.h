@@ -30,12 +30,18 @@ public:
     std::function<void()> atEventPoint;
     // The usable area windows are centred on; the toolkit's unless set.
     std::optional<QRect> usableArea;
+    // The screens of the desktop; the toolkit's unless set.
+    std::optional<QList<QRect>> screens;
 
     static QColor colourAt(int x, int y) { return QColor((x * 7) % 256, (y * 5) % 256, 77); }
 
     QRect availableGeometry() const override
     {
         return usableArea ? *usableArea : DesktopWindowing::availableGeometry();
+    }
+    QList<QRect> screenGeometries() const override
+    {
+        return screens ? *screens : DesktopWindowing::screenGeometries();
     }
     bool canReadScreen() const override { return readable; }
     QPixmap copy(const QRect &rect) const override
