@@ -1,5 +1,6 @@
 #include "calendar/GridCell.h"
 
+#include "calendar/PlainToolTip.h"
 #include "platform/Units.h"
 
 #include <QLabel>
@@ -40,6 +41,8 @@ GridCell::GridCell(int index, QWidget *panel, const GridCell *copyOf) : m_index(
     m_shadow = makeLabel(QStringLiteral("LB_A"), index, panel, copyOf ? copyOf->m_shadow : nullptr);
     // The text label lies over its shadow and takes the mouse where they overlap.
     m_text->raise();
+    // Its tool tip lists the day's entries as they were typed.
+    PlainToolTip::install(m_text);
 }
 
 void GridCell::placeShadowAt(int leftUnits, int topUnits)

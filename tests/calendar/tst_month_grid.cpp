@@ -7,8 +7,14 @@
 #include "platform/Units.h"
 #include "schedule/DateRules.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolTip>
 
 #include <functional>
 #include <memory>
@@ -66,6 +72,16 @@ QColor columnColour(int cell)
     return column == 0 ? SundayColour : column == 6 ? SaturdayColour : WeekdayColour;
 }
 
+// The tool tip on the screen now, if any.
+QLabel *shownToolTip()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == u"qtooltip_label"_s && w->isVisible())
+            return qobject_cast<QLabel *>(w);
+    }
+    return nullptr;
+}
+
 QStringList keysOf(const ScheduleTable &table)
 {
     QStringList keys;
@@ -92,6 +108,8 @@ private Q_SLOTS:
     void titles();
     void entries_data();
     void entries();
+    void toolTipsShowTextsAsTyped_data();
+    void toolTipsShowTextsAsTyped();
     void recurringKeysWrittenBack_data();
     void recurringKeysWrittenBack();
     void todayMark_data();
@@ -325,6 +343,75 @@ void TestMonthGrid::entries()
             label->palette().color(QPalette::WindowText) == colour,
             qPrintable(u"day %1: %2"_s.arg(day).arg(label->palette().color(QPalette::WindowText).name())));
     }
+}
+
+void TestMonthGrid::toolTipsShowTextsAsTyped_data()
+{
+    QTest::addColumn<QStringList>("texts"); // the entries of one day, in table order
+    QTest::addColumn<QStringList>("lines"); // what its tool tip shows
+
+    QTest::newRow("bold tags") << QStringList{u"<b>重要</b>な会議"_s} << QStringList{u"<b>重要</b>な会議"_s};
+    QTest::newRow("a colour") << QStringList{u"<font color=red>赤</font>字"_s}
+                              << QStringList{u"<font color=red>赤</font>字"_s};
+    QTest::newRow("ampersands and an entity")
+        << QStringList{u"A&B &amp; <i>C</i>"_s} << QStringList{u"A&B &amp; <i>C</i>"_s};
+    QTest::newRow("two entries, one marked up")
+        << QStringList{u"会議"_s, u"<u>締切</u>"_s} << QStringList{u"会議 : <u>締切</u>"_s};
+    QTest::newRow("a line break and blanks kept")
+        << QStringList{u"<b>一行目</b>\r\n  二行目"_s} << QStringList{u"<b>一行目</b>"_s, u"  二行目"_s};
+    QTest::newRow("a long marked-up line stays one line")
+        << QStringList{u"<b>"_s + QString(200, u'長') + u"</b>"_s}
+        << QStringList{u"<b>"_s + QString(200, u'長') + u"</b>"_s};
+    QTest::newRow("plain text as it was") << QStringList{u"歯医者 10時"_s} << QStringList{u"歯医者 10時"_s};
+}
+
+void TestMonthGrid::toolTipsShowTextsAsTyped()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, lines);
+
+    Entries entries;
+    for (const QString &text : texts)
+        entries << oneOff(u"2024/9/5"_s, text, 9);
+    setEntries(entries);
+    m_calendar->DrawCalendarMonth(u"2024/9/01"_s);
+    m_calendar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_calendar.get()));
+
+    // September 2024 begins on a Sunday: the 5th is cell 12. The label
+    // keeps the text as it is, for screen readers.
+    QLabel *day = textLabel(*m_calendar, 12);
+    QCOMPARE(day->toolTip(), texts.join(u" : "_s));
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), day->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(day, &help);
+    QLabel *tip = nullptr;
+    QTRY_VERIFY((tip = shownToolTip()) != nullptr);
+
+    // What Qt makes of the tool tip's text: rich text or plain.
+    QTextDocument shown;
+    shown.setDefaultFont(tip->font());
+    if (Qt::mightBeRichText(tip->text()))
+        shown.setHtml(tip->text());
+    else
+        shown.setPlainText(tip->text());
+    // Laid out as wide as the label shows it, no line of its own may wrap.
+    shown.setTextWidth(tip->contentsRect().width());
+    QVERIFY(!shown.size().isEmpty()); // laid out
+    QStringList shownLines;
+    int laidOutLines = 0;
+    for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
+        laidOutLines += block.layout()->lineCount();
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            QVERIFY2(format.fontWeight() <= QFont::Normal && !format.fontItalic() &&
+                         !format.fontUnderline() && !format.hasProperty(QTextFormat::ForegroundBrush),
+                     qPrintable(it.fragment().text()));
+        }
+    }
+    shownLines = shown.toPlainText().split(QChar::LineSeparator).join(u'\n').split(u'\n');
+    QCOMPARE(shownLines, lines);
+    QCOMPARE(laidOutLines, lines.size());
+    QToolTip::hideText();
 }
 
 void TestMonthGrid::recurringKeysWrittenBack_data()
