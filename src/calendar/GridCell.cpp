@@ -1,5 +1,6 @@
 #include "calendar/GridCell.h"
 
+#include "calendar/GridLabel.h"
 #include "calendar/PlainToolTip.h"
 #include "platform/Units.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 QLabel *makeLabel(const QString &name, int index, QWidget *panel, const QLabel *copyOf)
 {
-    auto *label = new QLabel(panel);
+    auto *label = new GridLabel(panel);
     label->setObjectName(QStringLiteral("%1_%2").arg(name).arg(index));
     label->setProperty("index", index);
     label->setAlignment(Qt::AlignCenter);

@@ -10,7 +10,8 @@ class QWidget;
 
 // One cell of the month grid: the text label LB_B(n) lying over its shadow
 // LB_A(n), 16 units to the left of and above it. Both show the same caption,
-// centred, on a transparent background, sized to their text; the text label
+// centred across and set from the top (GridLabel), on a transparent
+// background, sized to their text; the text label
 // carries the cell's colour and tool tip. The labels stay QLabels so that
 // captions and tool tips reach screen readers.
 class GridCell

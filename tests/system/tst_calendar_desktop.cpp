@@ -111,6 +111,42 @@ bool staysMapped(const XSession &session, const QString &window, int forMs)
     return true;
 }
 
+// The runs of pixel rows that show anything but the background within a band
+// of columns, top to bottom: one run a line of text.
+QList<std::pair<int, int>> inkRuns(const QImage &image, int left, int right, int top, QRgb background)
+{
+    QList<std::pair<int, int>> runs; // first row, row count
+    for (int y = top; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = left; x < right && !ink; ++x)
+            ink = image.pixel(x, y) != background;
+        if (!ink)
+            continue;
+        if (!runs.isEmpty() && runs.last().first + runs.last().second == y)
+            ++runs.last().second;
+        else
+            runs.append({y, 1});
+    }
+    return runs;
+}
+
+// Pages the calendar by a click on its forward or back picture, and waits
+// until the screen shows the new month.
+bool page(const XSession &session, const QRect &window, bool forward)
+{
+    const QImage before = grabScreen(session, window);
+    // Apart by more than a double click, which pages only once.
+    QTest::qWait(600);
+    const QPoint picture = window.topLeft() + (forward ? QPoint(101, 8) : QPoint(85, 8));
+    session.clickAt(picture);
+    return XSession::waitFor(
+        [&] {
+            const QImage now = grabScreen(session, window);
+            return !now.isNull() && now != before && grabScreen(session, window) == now;
+        },
+        ScreenSettleMs);
+}
+
 } // namespace
 
 class TestCalendarDesktop : public QObject
@@ -124,6 +160,7 @@ private Q_SLOTS:
     void dragging_data();
     void dragging();
     void bottomViewKeepsItBelow();
+    void sixRowMonthShowsEveryDayWhole();
 };
 
 void TestCalendarDesktop::placedWithoutDecorationsOrTaskbarEntry()
@@ -305,6 +342,53 @@ void TestCalendarDesktop::bottomViewKeepsItBelow()
     QVERIFY(staysMapped(session, window, 300));
     QCOMPARE(session.stackingOrder().value(0), window);
     QVERIFY(session.property(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_BELOW"_s));
+    QVERIFY(fixture.program().endWith(SIGTERM));
+}
+
+void TestCalendarDesktop::sixRowMonthShowsEveryDayWhole()
+{
+    // The default colours on the desktop colour; today's mark in that colour
+    // too, so that it adds nothing when the test runs in that month.
+    const QRgb desktopColour = qRgb(0, 128, 128);
+    SystemFixture fixture(
+        {.schedule = QByteArray(),
+         .settings = u"[General]\nLeft=1500\nTop=750\nShowTitle=False\nCursorColor=%1\n"_s.arg(128 * 256 +
+                                                                                               128 * 65536)});
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    const XSession &session = fixture.session();
+    const QString window = fixture.calendar();
+    QTRY_COMPARE(session.geometry(window).topLeft(), QPoint(100, 50));
+    const QRect place = session.geometry(window);
+    QTRY_VERIFY_WITH_TIMEOUT(whitePixelCount(grabScreen(session, place)) > 3, ScreenSettleMs);
+
+    // January 2028 begins on a Saturday: its 30th and 31st are the Sunday and
+    // the Monday of the sixth row.
+    const QDate today = QDate::currentDate();
+    const int months = (2028 - today.year()) * 12 + (1 - today.month());
+    for (int i = 0; i < std::abs(months); ++i)
+        QVERIFY2(page(session, place, months > 0), qPrintable(u"page %1 of %2"_s.arg(i + 1).arg(months)));
+    const QImage shot = grabScreen(session, place);
+    QVERIFY(shot.save(QStringLiteral(SIX_ROW_SCREENSHOT_PATH)));
+
+    // Below the header, the Sunday and Monday columns show five days each
+    // (2 to 30, 3 to 31), one line of digits a row, every line as high as
+    // the others: none is cut at the window's lower edge.
+    const int headerTop = (400 - 16) / 15;
+    for (const int column : {1, 2}) {
+        const int left = (100 + 230 * (column - 1) - 16) / 15;
+        QList<std::pair<int, int>> runs = inkRuns(shot, left, left + 230 / 15, headerTop, desktopColour);
+        if (!runs.isEmpty())
+            runs.removeFirst(); // the weekday
+        QString seen;
+        for (const auto &[top, height] : runs)
+            seen += u" %1+%2"_s.arg(top).arg(height);
+        QVERIFY2(runs.size() == 5, qPrintable(u"column %1:%2"_s.arg(column).arg(seen)));
+        const int height = runs.first().second;
+        for (const auto &run : runs)
+            QVERIFY2(std::abs(run.second - height) <= 1, qPrintable(u"column %1:%2"_s.arg(column).arg(seen)));
+        QVERIFY2(runs.last().first + runs.last().second < shot.height(),
+                 qPrintable(u"column %1 reaches the edge:%2"_s.arg(column).arg(seen)));
+    }
     QVERIFY(fixture.program().endWith(SIGTERM));
 }
 
