@@ -51,6 +51,10 @@ QPixmap DesktopSnapshot::takeUnder(QWidget *window,
         letEventsRunFor(5);
         place = m_desktop.windowPlace(window);
     }
+    // A window mapped again goes on top of the others; it is put back where
+    // it lay, so that no window the user had in front of it ends up behind
+    // it, showing through as part of the copy.
+    const quint32 above = wasVisible ? m_desktop.windowAbove(window) : 0;
     if (wasVisible) {
         window->hide();
         waitUntilOffScreen(window);
@@ -62,6 +66,10 @@ QPixmap DesktopSnapshot::takeUnder(QWidget *window,
         // Shown without activation (the window carries
         // WA_ShowWithoutActivating), so the user's window keeps the focus.
         window->show();
+        // The window manager takes the request after the mapping, before
+        // the window's first paint reaches the screen.
+        if (above)
+            m_desktop.restackBelow(window, above);
         waitUntilExposed(window);
     }
     return copy;

@@ -20,6 +20,8 @@ public:
     void setSkipTaskbar(QWidget *window) override { X11Window::setSkipTaskbar(window); }
     void setKeepBelow(QWidget *window, bool below) override { X11Window::setKeepBelow(window, below); }
     void lowerToBottom(QWidget *window) override { X11Window::lowerToBottom(window); }
+    quint32 windowAbove(QWidget *window) const override { return X11Window::windowAbove(window); }
+    void restackBelow(QWidget *window, quint32 above) override { X11Window::restackBelow(window, above); }
     bool isOnScreen(QWidget *window) const override { return X11Window::isOnScreen(window); }
     QRect windowPlace(QWidget *window) const override { return X11Window::screenGeometry(window); }
 };
@@ -121,6 +123,13 @@ void DesktopWindowing::lowerToBottom(QWidget *window)
     if (window)
         window->lower();
 }
+
+quint32 DesktopWindowing::windowAbove(QWidget *) const
+{
+    return 0;
+}
+
+void DesktopWindowing::restackBelow(QWidget *, quint32) {}
 
 bool DesktopWindowing::isOnScreen(QWidget *window) const
 {

@@ -53,6 +53,13 @@ public:
     virtual void setKeepBelow(QWidget *window, bool below);
     // The bottom of the window order, without activating the window.
     virtual void lowerToBottom(QWidget *window);
+    // The window directly above this one in the window order, as an id that
+    // only restackBelow() reads; 0 when none lies above it or the order is
+    // not known (the plain desktop).
+    virtual quint32 windowAbove(QWidget *window) const;
+    // Puts the window directly below the one windowAbove() named, without
+    // activating either.
+    virtual void restackBelow(QWidget *window, quint32 above);
     // Whether the window (or the frame around it) is still on the screen.
     virtual bool isOnScreen(QWidget *window) const;
     // Where a shown window lies on the screen, as the window system has it.

@@ -119,6 +119,24 @@ void changeStates(QWidget *widget, std::initializer_list<const char *> names, bo
     xcb_flush(c);
 }
 
+// Below sibling, or at the bottom without one. Sent as a pager sends it
+// (source 2): the window manager honours it from a pager, and neither window
+// is activated.
+void requestRestack(xcb_connection_t *c, xcb_window_t window, xcb_window_t sibling)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom(c, "_NET_RESTACK_WINDOW");
+    event.data.data32[0] = 2;
+    event.data.data32[1] = uint32_t(sibling);
+    event.data.data32[2] = XCB_STACK_MODE_BELOW;
+    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
+}
+
 } // namespace
 
 namespace X11Window {
@@ -148,18 +166,42 @@ void lowerToBottom(QWidget *window)
         return;
     // Ask the window manager too, as a pager would: it may ignore a plain
     // restack request from a client.
-    const auto w = xcb_window_t(window->winId());
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = w;
-    event.type = atom(c, "_NET_RESTACK_WINDOW");
-    event.data.data32[0] = 2; // source: a pager, so the request is honoured
-    event.data.data32[1] = uint32_t(XCB_WINDOW_NONE);
-    event.data.data32[2] = XCB_STACK_MODE_BELOW;
-    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
-    xcb_flush(c);
+    requestRestack(c, xcb_window_t(window->winId()), XCB_WINDOW_NONE);
+}
+
+quint32 windowAbove(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window || !window->internalWinId())
+        return 0;
+    const auto cookie =
+        xcb_get_property(c, 0, rootOf(c), atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0, 65536);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(c, cookie, nullptr);
+    if (!reply)
+        return 0;
+    quint32 above = 0;
+    if (reply->format == 32 && reply->type == XCB_ATOM_WINDOW) {
+        // Bottom to top.
+        const auto *windows = static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_window_t));
+        const auto own = xcb_window_t(window->internalWinId());
+        for (int i = 0; i + 1 < count; ++i) {
+            if (windows[i] == own) {
+                above = windows[i + 1];
+                break;
+            }
+        }
+    }
+    free(reply);
+    return above;
+}
+
+void restackBelow(QWidget *window, quint32 sibling)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window || !window->internalWinId() || sibling == XCB_WINDOW_NONE)
+        return;
+    requestRestack(c, xcb_window_t(window->internalWinId()), xcb_window_t(sibling));
 }
 
 bool isOnScreen(QWidget *window)

@@ -20,6 +20,15 @@ void setKeepBelow(QWidget *window, bool below);
 // Puts the window at the bottom of the stacking order without activating it.
 void lowerToBottom(QWidget *window);
 
+// The client window directly above this one in the window manager's
+// stacking order (_NET_CLIENT_LIST_STACKING); 0 when none lies above it or
+// the order is not known.
+quint32 windowAbove(QWidget *window);
+
+// Asks the window manager to put the window directly below sibling, as a
+// pager would (_NET_RESTACK_WINDOW), without activating either.
+void restackBelow(QWidget *window, quint32 sibling);
+
 // Whether the window, or the frame the window manager put around it, is
 // still mapped on the screen. After a hide the frame goes only once the
 // window manager has handled the unmap. Elsewhere: whether it is visible.

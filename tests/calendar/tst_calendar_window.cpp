@@ -52,6 +52,8 @@ private Q_SLOTS:
     void exposureWhileLive_data();
     void exposureWhileLive();
     void drawCopiesTheDesktopUnderTheWindow();
+    void freshCopyKeepsTheWindowOrder_data();
+    void freshCopyKeepsTheWindowOrder();
     void dialogFlagsDisableTheWindow_data();
     void dialogFlagsDisableTheWindow();
     void dragging_data();
@@ -90,6 +92,8 @@ void TestCalendarWindow::init()
     m_desktop.copies.clear();
     m_desktop.hints.clear();
     m_desktop.screens.reset();
+    m_desktop.above = 0;
+    m_desktop.restackedBelow.clear();
 }
 
 void TestCalendarWindow::cleanup()
@@ -338,6 +342,40 @@ void TestCalendarWindow::drawCopiesTheDesktopUnderTheWindow()
     m_state->settings.CalendarBackColor = 0x302010;
     c.DrawCalendarMonth(u"2024/6/01"_s);
     QCOMPARE(c.picture()->image().toImage().pixelColor(3, 40), QColor(0x10, 0x20, 0x30));
+}
+
+void TestCalendarWindow::freshCopyKeepsTheWindowOrder_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<quint32>("above");
+    QTest::addColumn<QList<quint32>>("restacked");
+
+    QTest::newRow("below another window: back below it") << true << 4242u << QList<quint32>{4242u};
+    QTest::newRow("on top: stays on top") << true << 0u << QList<quint32>{};
+    QTest::newRow("not shown: not shown for the copy either") << false << 4242u << QList<quint32>{};
+}
+
+void TestCalendarWindow::freshCopyKeepsTheWindowOrder()
+{
+    QFETCH(bool, shown);
+    QFETCH(quint32, above);
+    QFETCH(QList<quint32>, restacked);
+
+    m_state->settings.Transparency = true;
+    m_desktop.readable = true;
+    CalendarFrm &c = calendar();
+    c.DrawCalendarMonth(u"2024/5/01"_s);
+    if (shown) {
+        c.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c));
+    }
+    m_desktop.above = above;
+    // A copy by a draw and one by a refresh.
+    c.DrawCalendarMonth(u"2024/6/01"_s);
+    c.RefreshDesktopSnapshot();
+    QTRY_COMPARE(m_desktop.copies.size() >= 3, true);
+    QCOMPARE(m_desktop.restackedBelow, restacked + restacked);
+    QCOMPARE(c.isVisible(), shown);
 }
 
 void TestCalendarWindow::dialogFlagsDisableTheWindow_data()

@@ -30,6 +30,10 @@ public:
     std::function<void()> atEventPoint;
     // The usable area windows are centred on; the toolkit's unless set.
     std::optional<QRect> usableArea;
+    // The window said to lie directly above any window (0: none), and the
+    // windows a window was put directly below, in order.
+    quint32 above = 0;
+    QList<quint32> restackedBelow;
     // The screens of the desktop; the toolkit's unless set.
     std::optional<QList<QRect>> screens;
 
@@ -66,6 +70,8 @@ public:
         hints << QStringLiteral("lower");
         DesktopWindowing::lowerToBottom(window);
     }
+    quint32 windowAbove(QWidget *) const override { return above; }
+    void restackBelow(QWidget *, quint32 window) override { restackedBelow << window; }
     QPoint pointerPosition() const override
     {
         return pointer ? *pointer : DesktopWindowing::pointerPosition();

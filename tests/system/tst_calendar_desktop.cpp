@@ -147,6 +147,27 @@ bool page(const XSession &session, const QRect &window, bool forward)
         ScreenSettleMs);
 }
 
+// Another program's window, ended with the test.
+class OtherProgram
+{
+public:
+    OtherProgram(const XSession &session, const QString &program, const QStringList &arguments)
+    {
+        m_process.setProcessEnvironment(session.environment());
+        m_process.start(program, arguments);
+    }
+    ~OtherProgram()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+
+private:
+    QProcess m_process;
+};
+
 } // namespace
 
 class TestCalendarDesktop : public QObject
@@ -161,6 +182,7 @@ private Q_SLOTS:
     void dragging();
     void bottomViewKeepsItBelow();
     void sixRowMonthShowsEveryDayWhole();
+    void freshCopyKeepsItsPlaceInTheWindowOrder();
 };
 
 void TestCalendarDesktop::placedWithoutDecorationsOrTaskbarEntry()
@@ -389,6 +411,53 @@ void TestCalendarDesktop::sixRowMonthShowsEveryDayWhole()
         QVERIFY2(runs.last().first + runs.last().second < shot.height(),
                  qPrintable(u"column %1 reaches the edge:%2"_s.arg(column).arg(seen)));
     }
+    QVERIFY(fixture.program().endWith(SIGTERM));
+}
+
+void TestCalendarDesktop::freshCopyKeepsItsPlaceInTheWindowOrder()
+{
+    SystemFixture fixture(
+        {.schedule = QByteArray(),
+         .settings = u"[General]\nLeft=1500\nTop=1500\nShowTitle=False\nTransparency=True\n"_s});
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    XSession &session = fixture.session();
+    const QString window = fixture.calendar();
+    QTRY_COMPARE(session.geometry(window).topLeft(), QPoint(100, 100));
+    QTRY_VERIFY_WITH_TIMEOUT(whitePixelCount(grabScreen(session, session.geometry(window))) > 3,
+                             ScreenSettleMs);
+
+    // Another program's window over part of it, the active one.
+    OtherProgram other(session, u"xmessage"_s,
+                       {u"-geometry"_s, u"150x100+140+140"_s, u"over the calendar"_s});
+    // xmessage tells no process id: found by its class.
+    QString message;
+    QVERIFY(XSession::waitFor([&] {
+        message = session.xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"Xmessage"_s})
+                      .split(u'\n', Qt::SkipEmptyParts)
+                      .value(0);
+        return !message.isEmpty();
+    }));
+    session.xdotool({u"windowactivate"_s, u"--sync"_s, message});
+    const auto order = [&] {
+        const QStringList stack = session.stackingOrder();
+        return std::pair(stack.indexOf(window), stack.indexOf(message));
+    };
+    QTRY_VERIFY(order().first >= 0 && order().first < order().second);
+
+    // Moved a little, it uncovers a strip of the calendar, which takes a
+    // fresh copy of the desktop: hidden and shown again, it comes back
+    // below the window it lay below, not in front of it.
+    XEventWatch events(session, window);
+    QVERIFY(events.isWatching());
+    session.xdotool({u"windowmove"_s, u"--sync"_s, message, u"160"_s, u"160"_s});
+    QTRY_VERIFY2_WITH_TIMEOUT(events.count(u"UnmapNotify"_s) > 0 && events.count(u"MapNotify"_s) > 0,
+                              "the uncovered calendar took no fresh copy", ScreenSettleMs);
+    QVERIFY(staysMapped(session, window, 500));
+    const auto [calendarAt, messageAt] = order();
+    QVERIFY2(
+        calendarAt >= 0 && calendarAt < messageAt,
+        qPrintable(session.stackingOrder().join(u' ') + u" calendar "_s + window + u" message "_s + message));
+    QCOMPARE(session.activeWindow(), message);
     QVERIFY(fixture.program().endWith(SIGTERM));
 }
 
