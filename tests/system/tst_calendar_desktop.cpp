@@ -275,7 +275,8 @@ void TestCalendarDesktop::transparencyShowsWhatLiesUnder()
 
     // After a drag the copy is of the new place.
     drag(session, place.topLeft() + QPoint(12, 35), QPoint(60, 40));
-    QTRY_COMPARE_WITH_TIMEOUT(session.geometry(window).topLeft(), place.topLeft() + QPoint(60, 40), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(session.geometry(window).topLeft(), place.topLeft() + QPoint(60, 40),
+                              ScreenSettleMs);
     const QRect moved = session.geometry(window);
     QTRY_VERIFY2_WITH_TIMEOUT(patternShare(grabScreen(session, moved), moved.topLeft(), 101) > 0.6,
                               "no fresh copy after the drag", ScreenSettleMs);
