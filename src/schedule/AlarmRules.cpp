@@ -11,7 +11,7 @@ bool isAlarmDue(const ScheduleEntry &entry, const QDateTime &now)
 {
     if (entry.alarm.isEmpty() || entry.dateKey.isEmpty() || entry.keptAsRead)
         return false;
-    const std::optional<QDate> date = DateRules::readDate(entry.dateKey);
+    const std::optional<QDate> date = entry.dateKey.date();
     if (!date)
         return false;
     const QDate today = now.date();
@@ -29,11 +29,11 @@ bool isAlarmDue(const ScheduleEntry &entry, const QDateTime &now)
 QString alarmTitle(const ScheduleEntry &entry)
 {
     QString title = u"アラーム - '"_s;
-    if (const std::optional<QDate> date = DateRules::readDate(entry.dateKey)) {
+    if (const std::optional<QDate> date = entry.dateKey.date()) {
         title += QString::number(date->year() % 100).rightJustified(2, u'0') + u"年"_s +
                  QString::number(date->month()) + u"月"_s + QString::number(date->day()) + u"日 "_s;
     } else {
-        title += entry.dateKey + u' ';
+        title += entry.dateKey.text() + u' ';
     }
     if (const std::optional<QTime> time = AlarmText::readTime(entry.alarm)) {
         title += QString::number(time->hour()) + u"時"_s +

@@ -104,16 +104,24 @@ int NthWeekdayOfMonth(int year, int month, int weekNumber, int weekdayNumber)
     // No month has a weekday outside 1..7 (a damaged file may leave 0 here).
     if (weekdayNumber < 1 || weekdayNumber > 7)
         return 0;
-    if (year < 1 || year > 9999)
+    if (year < 1 || year > 9999 || month < 1 || month > 12)
         return 0;
-    const QDate first(year, month, 1);
-    if (!first.isValid())
-        return 0;
-    const int diff = DateRules::weekdayNumber(first) - weekdayNumber;
+    const int diff = weekdayOfFirst(year, month) - weekdayNumber;
     const int day = diff <= 0 ? (weekNumber - 1) * 7 - diff + 1 : weekNumber * 7 - diff + 1;
-    if (!QDate(year, month, day).isValid())
+    if (day < 1 || day > daysInMonth(year, month))
         return 0;
     return day;
+}
+
+int weekdayOfFirst(int year, int month)
+{
+    // Days since 1 March of year 0 of the proleptic Gregorian calendar, the
+    // way of counting that puts the leap day at the end of a year; 1 March
+    // of year 0 was a Wednesday.
+    const int y = month <= 2 ? year - 1 : year;
+    const int m = month <= 2 ? month + 9 : month - 3;
+    const int days = 365 * y + y / 4 - y / 100 + y / 400 + (153 * m + 2) / 5;
+    return (days + 3) % 7 + 1;
 }
 
 int weekNumberOfDay(int day)
@@ -140,10 +148,14 @@ QString weekdayCode(int weekdayNumber)
     return QString(weekdayCodes[weekdayNumber - 1]);
 }
 
-int weekdayFromCode(const QString &code)
+int weekdayFromCode(QStringView code)
 {
+    if (code.size() != 3)
+        return 0;
     for (int i = 0; i < 7; ++i) {
-        if (code == weekdayCodes[i])
+        const QLatin1StringView known = weekdayCodes[i];
+        if (code[0] == QLatin1Char(known[0]) && code[1] == QLatin1Char(known[1]) &&
+            code[2] == QLatin1Char(known[2]))
             return i + 1;
     }
     return 0;

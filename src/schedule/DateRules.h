@@ -47,6 +47,8 @@ int NthWeekdayOfMonth(int year, int month, int weekNumber, int weekdayNumber);
 
 // 1 = Sunday .. 7 = Saturday.
 int weekdayNumber(const QDate &date);
+// The same for the 1st of a month of the years 1 to 9999, by arithmetic.
+int weekdayOfFirst(int year, int month);
 
 // Int((d - 1) / 7) + 1: days 1-7 give 1, ..., 29-31 give 5.
 int weekNumberOfDay(int day);
@@ -56,7 +58,7 @@ QString weekdayCharacter(int weekdayNumber);
 
 // "sun" .. "sat" for 1 to 7; empty outside. And back: 0 when unknown.
 QString weekdayCode(int weekdayNumber);
-int weekdayFromCode(const QString &code);
+int weekdayFromCode(QStringView code);
 
 // Plain date text "Y/M/D" without leading zeros.
 QString dateText(int year, int month, int day);

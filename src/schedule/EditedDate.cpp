@@ -58,18 +58,18 @@ bool EditedDate::refuses(EntryKind kind) const
     return isNthWeekday(kind) && m_week > 4;
 }
 
-ScheduleEntry EditedDate::occurrence(const ScheduleEntry &entry) const
+std::optional<QDate> EditedDate::occurrence(const ScheduleEntry &entry) const
 {
-    ScheduleEntry copy = entry;
-    MonthResolver::resolveEntry(copy, m_year, m_month);
-    return copy;
+    DateKey key = entry.dateKey;
+    MonthResolver::resolveKey(key, entry, m_year, m_month);
+    return key.date();
 }
 
 bool EditedDate::isKeyOf(const ScheduleEntry &entry) const
 {
     if (entry.isFree() || !isValid())
         return false;
-    const std::optional<QDate> key = DateRules::readDate(occurrence(entry).dateKey);
+    const std::optional<QDate> key = occurrence(entry);
     return key && *key == QDate(m_year, m_month, m_day);
 }
 
@@ -84,7 +84,7 @@ bool EditedDate::matches(const ScheduleEntry &entry, EntryKind kind) const
 {
     if (entry.isFree() || !isValid())
         return false;
-    const std::optional<QDate> key = DateRules::readDate(occurrence(entry).dateKey);
+    const std::optional<QDate> key = occurrence(entry);
     if (!key)
         return false;
     const bool sameMonthDay = key->month() == m_month && key->day() == m_day;

@@ -3,6 +3,7 @@
 #include "schedule/EntryKind.h"
 #include "schedule/ScheduleEntry.h"
 
+#include <QDate>
 #include <QString>
 
 #include <optional>
@@ -51,8 +52,9 @@ public:
     bool isKeyOf(const ScheduleEntry &entry) const;
 
 private:
-    // The entry with its key rewritten to its occurrence in this month.
-    ScheduleEntry occurrence(const ScheduleEntry &entry) const;
+    // The date the entry's key reads as once rewritten to its occurrence in
+    // this month; the entry is left as it is.
+    std::optional<QDate> occurrence(const ScheduleEntry &entry) const;
 
     int m_year = 0;
     int m_month = 0;

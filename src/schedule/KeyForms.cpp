@@ -3,6 +3,7 @@
 #include "schedule/DateRules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +32,12 @@ bool allDigits(QStringView part)
     return !part.isEmpty() && std::all_of(part.begin(), part.end(), isAsciiDigit);
 }
 
+// Whether a part is exactly this text.
+template <qsizetype N> bool is(QStringView part, const char16_t (&text)[N])
+{
+    return part.size() == N - 1 && std::equal(part.begin(), part.end(), text, text + N - 1);
+}
+
 // The parts of a key in one of the stored forms, as views into it.
 struct StoredParts
 {
@@ -44,8 +51,11 @@ std::optional<StoredParts> recognise(QStringView key)
 {
     if (key.size() < 8 || key.at(4) != u'/')
         return std::nullopt;
-    const qsizetype second = key.indexOf(u'/', 5);
-    if (second < 0)
+    // Looked for by hand: a load reads a hundred thousand of these.
+    qsizetype second = 5;
+    while (second < key.size() && key.at(second) != u'/')
+        ++second;
+    if (second == key.size())
         return std::nullopt;
     StoredParts parts;
     parts.year = key.left(4);
@@ -64,7 +74,7 @@ std::optional<StoredParts> recognise(QStringView key)
         return std::nullopt;
     parts.weekDigit = day.at(0).unicode() - u'0';
     const QStringView code = day.mid(1);
-    const bool known = DateRules::weekdayFromCode(code.toString()) != 0;
+    const bool known = DateRules::weekdayFromCode(code) != 0;
     if (parts.weekDigit <= 4 ? known : std::all_of(code.begin(), code.end(), isAsciiLetter))
         return parts;
     return std::nullopt;
@@ -78,6 +88,37 @@ QString fourDigitYear(QStringView year)
     if (year.size() < 4 && allDigits(year))
         return QString(4 - year.size(), u'0').append(year);
     return year.toString();
+}
+
+// The number a part of digits only (and no more than nine) stands for.
+int digitValue(QStringView digits)
+{
+    int value = 0;
+    for (const QChar c : digits)
+        value = value * 10 + (c.unicode() - u'0');
+    return value;
+}
+
+// A part of a plain key, with at least the given number of digits.
+char *writePart(char *out, int value, int digits)
+{
+    char buffer[16];
+    char *end = buffer + sizeof buffer;
+    char *p = end;
+    do {
+        *--p = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (end - p < digits)
+        *--p = '0';
+    return std::copy(p, end, out);
+}
+
+// The day part of an n-th-weekday entry: n and the weekday's code.
+QString weekDay(const ScheduleEntry &entry)
+{
+    const QString code = DateRules::weekdayCode(entry.weekdayNumber);
+    return QString::number(entry.weekNumber) + (code.isEmpty() ? UnknownWeekdayCode.toString() : code);
 }
 
 // A key that none of the stored forms explains is kept exactly as read.
@@ -123,53 +164,62 @@ QString fifthWeekMessage(const ScheduleEntry &entry, const QString &k, const QSt
 
 } // namespace
 
-ReadKey fromStored(const QString &storedKey, const QString &entryText)
+ReadKey fromStored(QStringView storedKey, QStringView entryText)
 {
     ReadKey result;
     // Blanks around a key were always read past; a key of blanks only is as
     // good as none, and the record is dropped.
-    const QString key = storedKey.trimmed();
+    const QStringView key = storedKey.trimmed();
     if (key.isEmpty())
         return result;
 
     const std::optional<StoredParts> parts = recognise(key);
     if (!parts)
-        return keptAsRead(storedKey);
+        return keptAsRead(storedKey.toString());
 
     ScheduleEntry &entry = result.entry;
-    entry.everyYear = parts->year == u"9999";
-    entry.everyMonth = parts->month == u"99";
+    entry.everyYear = is(parts->year, u"9999");
+    entry.everyMonth = is(parts->month, u"99");
 
     if (parts->weekDigit > 4) {
         result.droppedFifthWeek = true;
-        result.fifthWeekMessage = fifthWeekMessage(entry, key, entryText);
+        result.fifthWeekMessage = fifthWeekMessage(entry, key.toString(), entryText.toString());
         result.entry = ScheduleEntry{};
         return result;
     }
 
     // Month 1 and day 1 are placeholders that resolving replaces.
-    const QString month = entry.everyMonth ? u"1"_s : parts->month.toString();
-    QString day = parts->day.toString();
+    int month = 1, monthDigits = 1, day = 1, dayDigits = 1;
+    if (!entry.everyMonth) {
+        month = digitValue(parts->month);
+        monthDigits = int(parts->month.size());
+    }
     if (parts->weekDigit > 0) {
         entry.weekNumber = parts->weekDigit;
         entry.weekdayNumber = DateRules::weekdayFromCode(key.right(3));
-        day = u"1"_s;
+    } else {
+        day = digitValue(parts->day);
+        dayDigits = int(parts->day.size());
     }
 
     // Old files stored every-year entries with the year 1950.
-    if (parts->year == u"1950") {
+    if (is(parts->year, u"1950")) {
         entry.everyYear = true;
-        entry.dateKey = u"9999/"_s + QString::number(month.toInt()) + u'/' + QString::number(day.toInt());
+        entry.dateKey = DateKey::fromDate(9999, month, day);
         return result;
     }
 
-    entry.dateKey = parts->year.toString() + u'/' + month + u'/' + day;
+    entry.dateKey = DateKey::fromParts(digitValue(parts->year), 4, month, monthDigits, day, dayDigits);
     return result;
 }
 
 QString toStored(const ScheduleEntry &entry)
 {
-    const QString &k = entry.dateKey;
+    char written[MaxWrittenKey];
+    if (const qsizetype length = writeStored(entry, written); length >= 0)
+        return QString::fromLatin1(written, length);
+
+    const QString &k = entry.dateKey.text();
     if (entry.keptAsRead)
         return k;
     const qsizetype first = k.indexOf(u'/');
@@ -180,15 +230,32 @@ QString toStored(const ScheduleEntry &entry)
     const QString year = entry.everyYear ? u"9999"_s : fourDigitYear(QStringView(k).left(first));
     // Month and day are copied as text, so "1999/07/04" keeps its zeros.
     const QString month = entry.everyMonth ? u"99"_s : k.mid(first + 1, second - first - 1);
-
-    QString day;
-    if (entry.weekNumber != 0) {
-        const QString code = DateRules::weekdayCode(entry.weekdayNumber);
-        day = QString::number(entry.weekNumber) + (code.isEmpty() ? UnknownWeekdayCode.toString() : code);
-    } else {
-        day = k.mid(second + 1);
-    }
+    const QString day = entry.weekNumber != 0 ? weekDay(entry) : k.mid(second + 1);
     return year + u'/' + month + u'/' + day;
+}
+
+qsizetype writeStored(const ScheduleEntry &entry, char *out)
+{
+    const DateKey &key = entry.dateKey;
+    if (entry.keptAsRead || !key.isPlain())
+        return -1;
+    char *p = out;
+    // The same parts as above, from the numbers: a year written with fewer
+    // than four digits gets them, and leading zeros stay.
+    p = entry.everyYear ? std::copy_n("9999", 4, p) : writePart(p, key.year(), std::max(key.yearDigits(), 4));
+    *p++ = '/';
+    p = entry.everyMonth ? std::copy_n("99", 2, p) : writePart(p, key.month(), key.monthDigits());
+    *p++ = '/';
+    if (entry.weekNumber != 0) {
+        p = std::to_chars(p, p + 12, entry.weekNumber).ptr;
+        const QString code = DateRules::weekdayCode(entry.weekdayNumber);
+        const QStringView shown = code.isEmpty() ? UnknownWeekdayCode : QStringView(code);
+        for (const QChar c : shown)
+            *p++ = char(c.unicode());
+    } else {
+        p = writePart(p, key.day(), key.dayDigits());
+    }
+    return p - out;
 }
 
 } // namespace KeyForms

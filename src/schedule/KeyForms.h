@@ -32,7 +32,7 @@ struct ReadKey
 //   it is never shown nor rung, and the save writes it back unchanged. So
 //   reading what was written always gives the same table, whatever the file
 //   held, and a damaged key never turns into another kind of entry.
-ReadKey fromStored(const QString &storedKey, const QString &entryText);
+ReadKey fromStored(QStringView storedKey, QStringView entryText);
 
 // The stored form of an entry's key: "9999" for every recurring entry, "99"
 // for the month of monthly entries, n plus a weekday code for n-th-weekday
@@ -40,5 +40,13 @@ ReadKey fromStored(const QString &storedKey, const QString &entryText);
 // survive (a year the program wrote with fewer than four digits gets them).
 // A key kept as read is returned as it is.
 QString toStored(const ScheduleEntry &entry);
+
+// The longest stored key writeStored can give.
+inline constexpr qsizetype MaxWrittenKey = 40;
+
+// The stored form of a plain key (three digit parts, DateKey::isPlain),
+// which is ASCII, written into out (MaxWrittenKey characters); returns its
+// length. Any other key gives -1 and nothing is written: toStored has it.
+qsizetype writeStored(const ScheduleEntry &entry, char *out);
 
 } // namespace KeyForms

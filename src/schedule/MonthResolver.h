@@ -24,7 +24,12 @@ void resolve(ScheduleTable &table, const QString &month, const PlaceFn &place = 
 
 // Resolves one entry's key for the given year and month; returns the day it
 // falls on in that month, or 0 when it does not fall in it. Writes the
-// rebuilt key back into the entry.
+// rebuilt key back into the entry. A one-date entry of another year costs
+// one comparison; a key that does not change keeps its text.
 int resolveEntry(ScheduleEntry &entry, int year, int month);
+
+// The same for a key of its own, resolved as the entry's kind (its flags,
+// week and weekday) gives; the entry is left as it is.
+int resolveKey(DateKey &key, const ScheduleEntry &entry, int year, int month);
 
 } // namespace MonthResolver

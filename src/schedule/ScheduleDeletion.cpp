@@ -51,7 +51,7 @@ bool DeleteSchedule(ScheduleTable &table, int day, const QString &monthText,
         Question question;
         question.title = u"予定の削除"_s;
         if (entry.everyYear) {
-            const DateRules::KeyParts key = DateRules::readParts(entry.dateKey);
+            const DateRules::KeyParts key = entry.dateKey.parts();
             const bool nth = entry.weekNumber != 0;
             bool belongs = false;
             QString firstLine;
@@ -81,7 +81,7 @@ bool DeleteSchedule(ScheduleTable &table, int day, const QString &monthText,
         } else {
             // Compared as a date, not as text: a key kept with leading zeros
             // ("1999/07/04") is shown on its day, so it must be found there.
-            const DateRules::KeyParts key = DateRules::readParts(entry.dateKey);
+            const DateRules::KeyParts key = entry.dateKey.parts();
             if (!key.ok || key.year != month.year || key.month != month.month || key.day != day)
                 continue;
             question.text = u"「"_s + oneDateKey + u"」の予定を削除してもよろしいですか\r\n\r\n『"_s +

@@ -13,7 +13,7 @@ namespace {
 EditNotice unreadableAlarm(const ScheduleEntry &entry)
 {
     return EditNotice{EditNotice::Level::Warning, u"アラーム形式のエラー"_s,
-                      entry.dateKey + u"\r\n"_s + u"アラームの形式が誤っています。("_s + entry.alarm +
+                      entry.dateKey.text() + u"\r\n"_s + u"アラームの形式が誤っています。("_s + entry.alarm +
                           u")\r\n"_s + u"このアラームは無視されます。\r\n"_s +
                           u"もう一度この日のアラームを設定しなおしてください。\r\n\r\n"_s +
                           u"(時刻として読めません:Error 13)"_s};

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "schedule/DateKey.h"
+
 #include <QString>
 
 // One schedule entry ("予定"). In memory the date key is always a plain date
-// "Y/M/D"; the recurrence lives in the flags and the week and weekday numbers.
-// An empty date key marks a free slot.
+// "Y/M/D", held as numbers (DateKey); the recurrence lives in the flags and
+// the week and weekday numbers. An empty date key marks a free slot.
 struct ScheduleEntry
 {
-    QString dateKey;
+    DateKey dateKey;
     int weekNumber = 0;      // n of an n-th-weekday entry, 1 to 4; else 0
     int weekdayNumber = 0;   // 1 = Sunday .. 7 = Saturday for n-th-weekday entries; else 0
     bool everyYear = false;  // set for every recurring entry, yearly and monthly alike

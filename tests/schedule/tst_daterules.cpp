@@ -18,6 +18,7 @@ private Q_SLOTS:
     void weekNumberOfDay_data();
     void weekNumberOfDay();
     void weekdayNamesAndCodes();
+    void weekdayOfFirstAgreesWithQDate();
 };
 
 void TestDateRules::readDate_data()
@@ -123,6 +124,17 @@ void TestDateRules::nthWeekdayOfMonth()
     QFETCH(int, weekday);
     QFETCH(int, day);
     QCOMPARE(DateRules::NthWeekdayOfMonth(year, month, week, weekday), day);
+}
+
+void TestDateRules::weekdayOfFirstAgreesWithQDate()
+{
+    // Every month a key can name, leap rules of the centuries included.
+    for (int year = 1; year <= 9999; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            if (DateRules::weekdayOfFirst(year, month) != DateRules::weekdayNumber(QDate(year, month, 1)))
+                QFAIL(qPrintable(QStringLiteral("%1/%2").arg(year).arg(month)));
+        }
+    }
 }
 
 void TestDateRules::nthWeekdayAgreesWithCalendarWalk()
