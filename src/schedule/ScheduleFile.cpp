@@ -35,7 +35,22 @@ namespace {
 // Every character is looked at a bounded number of times, so damage costs
 // linear time.
 
-using Record = std::array<QString, 4>;
+// An item as it stands in the text, read in place: a quoted item's "" still
+// stands for one quote each.
+struct Item
+{
+    QStringView text;
+    bool doubledQuotes = false;
+
+    QString value() const
+    {
+        if (!doubledQuotes)
+            return text.toString();
+        return text.toString().replace(u"\"\""_s, u"\""_s);
+    }
+};
+
+using Record = std::array<Item, 4>;
 
 bool isBlank(QChar c)
 {
@@ -75,22 +90,22 @@ struct ItemEnd
     bool endOfRecord; // the item was the record's last
 };
 
-ItemEnd readQuotedItem(QStringView s, qsizetype pos, QString &out)
+ItemEnd readQuotedItem(QStringView s, qsizetype pos, Item &out)
 {
     const qsizetype n = s.size();
-    qsizetype segment = pos;
+    const auto item = [&](qsizetype end) { out = Item{s.sliced(pos, end - pos), out.doubledQuotes}; };
+    out.doubledQuotes = false;
     qsizetype i = pos;
     while (i < n) {
         const QChar c = s[i];
         if (c == u'"') {
             if (i + 1 < n && s[i + 1] == u'"') {
-                out += s.mid(segment, i + 1 - segment);
+                out.doubledQuotes = true;
                 i += 2;
-                segment = i;
                 continue;
             }
             if (isClosingQuote(s, i)) {
-                out += s.mid(segment, i - segment);
+                item(i);
                 const qsizetype j = skipBlanks(s, i + 1);
                 if (j >= n)
                     return {n, true};
@@ -106,7 +121,7 @@ ItemEnd readQuotedItem(QStringView s, qsizetype pos, QString &out)
             const bool newRecord = next < n && s[next] == u'"' && !(next + 1 < n && s[next + 1] == u'"') &&
                                    !isClosingQuote(s, next);
             if (newRecord) {
-                out += s.mid(segment, i - segment);
+                item(i);
                 return {next, true};
             }
             i = next;
@@ -114,11 +129,11 @@ ItemEnd readQuotedItem(QStringView s, qsizetype pos, QString &out)
         }
         ++i;
     }
-    out += s.mid(segment, n - segment);
+    item(n);
     return {n, true};
 }
 
-ItemEnd readItem(QStringView s, qsizetype pos, QString &out)
+ItemEnd readItem(QStringView s, qsizetype pos, Item &out)
 {
     const qsizetype n = s.size();
     pos = skipBlanks(s, pos);
@@ -127,7 +142,7 @@ ItemEnd readItem(QStringView s, qsizetype pos, QString &out)
     qsizetype i = pos;
     while (i < n && s[i] != u',' && !isLineBreak(s[i]))
         ++i;
-    out = s.mid(pos, i - pos).trimmed().toString();
+    out = Item{s.sliced(pos, i - pos).trimmed(), false};
     if (i >= n)
         return {n, true};
     if (s[i] == u',')
@@ -135,9 +150,13 @@ ItemEnd readItem(QStringView s, qsizetype pos, QString &out)
     return {skipLineEnd(s, i), true};
 }
 
+// The records of the text, as views into it: nothing is copied before the
+// number of records (for the progress) is known.
 std::vector<Record> parseRecords(QStringView s)
 {
     std::vector<Record> records;
+    // About one record a line; texts with line breaks make it fewer.
+    records.reserve(size_t(std::count(s.begin(), s.end(), u'\n')) + 1);
     const qsizetype n = s.size();
     qsizetype pos = 0;
     while (pos < n) {
@@ -148,19 +167,18 @@ std::vector<Record> parseRecords(QStringView s)
             pos = skipLineEnd(s, first);
             continue;
         }
-        Record record;
+        Record &record = records.emplace_back();
         int item = 0;
         for (;;) {
-            QString value;
+            Item value;
             const ItemEnd end = readItem(s, pos, value);
             if (item < 4)
-                record[item] = std::move(value);
+                record[item] = value;
             ++item;
             pos = end.next;
             if (end.endOfRecord)
                 break;
         }
-        records.push_back(std::move(record));
     }
     return records;
 }
@@ -216,10 +234,20 @@ QString decode(QByteArrayView bytes)
 }
 
 // A colour that is no 16-bit number reads as 0, no colour of its own.
-int readColorNumber(const QString &item)
+int readColorNumber(QStringView item)
 {
+    item = item.trimmed();
+    // The usual colour, a few plain digits, read by hand; anything else by
+    // the general reading.
+    if (!item.isEmpty() && item.size() <= 4 &&
+        std::all_of(item.begin(), item.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        int value = 0;
+        for (const QChar c : item)
+            value = value * 10 + (c.unicode() - u'0');
+        return value;
+    }
     bool ok = false;
-    const int value = item.trimmed().toInt(&ok);
+    const int value = item.toInt(&ok);
     if (!ok || value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
         return 0;
     return value;
@@ -255,6 +283,18 @@ public:
         m_end = std::copy(digits, written.ptr, m_end);
     }
     void ascii(char c) { *m_end++ = c; }
+    // The quoted stored key of an entry whose key is plain; false for any
+    // other, and nothing is written.
+    bool asciiKey(const ScheduleEntry &entry)
+    {
+        const qsizetype length = KeyForms::writeStored(entry, m_end + 1);
+        if (length < 0)
+            return false;
+        *m_end = '"';
+        m_end += length + 1;
+        ascii('"');
+        return true;
+    }
 
     QByteArray finish()
     {
@@ -293,31 +333,37 @@ LoadResult loadFromBytes(ScheduleTable &table, const QByteArray &bytes, const Lo
     LoadResult result;
     table.resetToEmpty();
 
-    std::vector<Record> records = parseRecords(decode(bytes));
+    const QString text = decode(bytes);
+    const std::vector<Record> records = parseRecords(text);
     const qint64 n = static_cast<qint64>(records.size());
     result.recordsRead = static_cast<int>(n);
+    // Reserved once: every record may be kept, and the slot after the last
+    // stays free.
     table.Schedules.resize(qMax<qsizetype>(records.size() + 1, 2));
 
     int count = 0;
-    for (Record &record : records) {
+    for (const Record &record : records) {
         // Counts kept records only, so dropped ones keep it below 25 as well.
         if (callbacks.progress)
             callbacks.progress(static_cast<int>(count * 25 / n));
 
-        KeyForms::ReadKey key = KeyForms::fromStored(record[0], record[1]);
-        if (key.droppedFifthWeek) {
+        const QString keyText = record[0].doubledQuotes ? record[0].value() : QString();
+        const QStringView key = record[0].doubledQuotes ? QStringView(keyText) : record[0].text;
+        QString entryText = record[1].value();
+        KeyForms::ReadKey read = KeyForms::fromStored(key, entryText);
+        if (read.droppedFifthWeek) {
             if (callbacks.fifthWeekDropped)
-                callbacks.fifthWeekDropped(key.fifthWeekMessage);
+                callbacks.fifthWeekDropped(read.fifthWeekMessage);
             continue;
         }
-        if (key.entry.dateKey.isEmpty())
+        if (read.entry.dateKey.isEmpty())
             continue;
 
         ScheduleEntry &entry = table.Schedules[count];
-        entry = std::move(key.entry);
-        entry.text = std::move(record[1]);
-        entry.colorNumber = readColorNumber(record[2]);
-        entry.alarm = std::move(record[3]);
+        entry = std::move(read.entry);
+        entry.text = std::move(entryText);
+        entry.colorNumber = readColorNumber(record[2].text);
+        entry.alarm = record[3].value();
         ++count;
     }
 
@@ -364,17 +410,16 @@ LoadResult LoadScheduleFile(ScheduleTable &table, const QString &path, const Loa
 
 QByteArray toBytes(const ScheduleTable &table)
 {
-    std::vector<QString> keys;
-    keys.reserve(size_t(table.walkEnd()));
     qsizetype bound = 0;
     table.forEachUsed([&](int, const ScheduleEntry &entry) {
-        keys.push_back(KeyForms::toStored(entry));
-        bound += RecordWriter::bound(entry, keys.back().size());
+        const qsizetype key = entry.dateKey.isPlain() ? KeyForms::MaxWrittenKey : entry.dateKey.text().size();
+        bound += RecordWriter::bound(entry, key);
     });
     RecordWriter out(bound);
-    auto key = keys.cbegin();
     table.forEachUsed([&](int, const ScheduleEntry &entry) {
-        out.quoted(*key++);
+        // A plain key is written from its numbers; any other one as text.
+        if (!out.asciiKey(entry))
+            out.quoted(KeyForms::toStored(entry));
         out.ascii(',');
         out.quoted(entry.text);
         out.ascii(',');
