@@ -20,6 +20,8 @@ namespace {
 
 constexpr int WindowWidthUnits = 1665;
 constexpr int WindowHeightUnits = 1770;
+// How many placed entries a draw goes between looking at the clock.
+constexpr int ClockCheckEntries = 32;
 
 } // namespace
 
@@ -174,8 +176,12 @@ void CalendarFrm::placeEntries(int year, int month)
     // Letting events run after every entry would cost more than the draw
     // itself with 100,000 entries: it runs once the interval has passed,
     // which keeps the window and the splash repainting.
-    hooks.placed = [this] {
-        if (m_sinceEvents.elapsed() >= m_entryEventIntervalMs)
+    hooks.placed = [this, placed = 0]() mutable {
+        // The clock is read every few entries: reading it costs more than
+        // placing one. Without an interval there is nothing to read.
+        const bool due = m_entryEventIntervalMs <= 0 || (++placed % ClockCheckEntries == 0 &&
+                                                         m_sinceEvents.elapsed() >= m_entryEventIntervalMs);
+        if (due)
             letEventsRun();
     };
     m_sinceEvents.restart();

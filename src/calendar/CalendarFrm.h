@@ -99,7 +99,8 @@ public:
     // its mode; for a message shown over the calendar.
     void holdPanel(bool held) { held ? m_picture->hold() : m_picture->release(); }
 
-    // How often a draw of many entries lets pending events run between them.
+    // How often a draw of many entries lets pending events run between them;
+    // 0: after every placed entry.
     void setEntryEventInterval(int ms) { m_entryEventIntervalMs = ms; }
 
 Q_SIGNALS:

@@ -4,6 +4,7 @@
 #include "calendar/PlainToolTip.h"
 #include "platform/Units.h"
 
+#include <QHash>
 #include <QLabel>
 
 namespace {
@@ -23,6 +24,22 @@ QLabel *makeLabel(const QString &name, int index, QWidget *panel, const QLabel *
     }
     label->hide();
     return label;
+}
+
+// Sizes a label to its text. Every label of the grid is laid out alike, so
+// the size follows from the font and the text alone: a month's draw changes
+// most captions to texts the grid has shown before, and laying one out
+// again costs more than the rest of its draw.
+void fitToText(QLabel *label)
+{
+    static QHash<QString, QSize> sizes;
+    const QString key = label->font().key() + u'\x1f' + label->text();
+    if (const auto known = sizes.constFind(key); known != sizes.cend()) {
+        label->resize(*known);
+        return;
+    }
+    label->adjustSize();
+    sizes.insert(key, label->size());
 }
 
 void setForeground(QLabel *label, const QColor &color)
@@ -65,7 +82,7 @@ void GridCell::setCaption(const QString &caption)
         if (label->text() == caption)
             continue;
         label->setText(caption);
-        label->adjustSize();
+        fitToText(label);
     }
 }
 

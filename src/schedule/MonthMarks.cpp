@@ -9,7 +9,11 @@ using namespace Qt::StringLiterals;
 
 QString DayMarks::joinedText(QStringView separator) const
 {
+    qsizetype length = separator.size() * qMax<qsizetype>(lines.size() - 1, 0);
+    for (const MarkLine &line : lines)
+        length += line.text.size();
     QString text;
+    text.reserve(length);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             text += separator;
