@@ -56,7 +56,7 @@ CalendarFrm::CalendarFrm(AppState &state, DesktopWindowing &desktop, const Progr
     placeBySettings();
     applyWindowHints();
 
-    connect(m_picture, &StoredImagePanel::exposedWhileLive, this, &CalendarFrm::RefreshDesktopSnapshot);
+    connect(m_picture, &StoredImagePanel::exposedWhileLive, this, &CalendarFrm::windowUncovered);
 }
 
 CalendarFrm::~CalendarFrm() = default;
@@ -217,6 +217,20 @@ void CalendarFrm::RefreshDesktopSnapshot()
     m_queue.requestRefresh();
 }
 
+void CalendarFrm::windowUncovered(const QRegion &uncovered)
+{
+    // Where only the program's own tool tips and menus lay, the desktop
+    // under the window is still the one copied: the repaint from the stored
+    // image is all, without hiding the window for a new copy.
+    // The place as the window system has it: Qt's own may lag behind right
+    // after the window was mapped again.
+    const QPoint origin = m_desktop.windowPlace(this).topLeft();
+    const bool ownOnly = m_shortLived.covered(uncovered.translated(origin));
+    m_shortLived.restart();
+    if (!ownOnly)
+        RefreshDesktopSnapshot();
+}
+
 void CalendarFrm::refreshNow()
 {
     StoredImagePanel::HoldScope hold(m_picture);
@@ -229,6 +243,7 @@ void CalendarFrm::refreshNow()
             m_picture->setImage(taken);
     });
     m_snapshotting = false;
+    m_shortLived.restart();
     // Also when the window was not shown and nothing ran before a show.
     if (!copy.isNull())
         m_picture->setImage(copy);

@@ -4,6 +4,7 @@
 #include "calendar/CalendarGridView.h"
 #include "calendar/DesktopSnapshot.h"
 #include "calendar/DrawQueue.h"
+#include "calendar/ShortLivedWindowWatch.h"
 #include "calendar/StoredImagePanel.h"
 #include "platform/WindowDragger.h"
 
@@ -117,6 +118,7 @@ private:
     void drawBackground();
     void placeEntries(int year, int month);
     void refreshNow();
+    void windowUncovered(const QRegion &uncovered);
     void setKeptBelow(bool below);
     void applyWindowHints();
     void reportProgress(int percent);
@@ -124,6 +126,7 @@ private:
     AppState &m_state;
     DesktopWindowing &m_desktop;
     DesktopSnapshot m_snapshot;
+    ShortLivedWindowWatch m_shortLived;
     ProgressFn m_progress;
     StoredImagePanel *m_picture;
     std::unique_ptr<MonthGrid> m_grid;

@@ -1,8 +1,11 @@
 #include "calendar/StoredImagePanel.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
+
+#include <utility>
 
 StoredImagePanel::StoredImagePanel(QWidget *parent) : QWidget(parent)
 {
@@ -66,13 +69,26 @@ StoredImagePanel::HoldScope::~HoldScope()
 
 bool StoredImagePanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_watched && event->type() == QEvent::Expose && m_watched->isExposed() && isLive())
-        announceExposure();
+    if (watched != m_watched)
+        return QWidget::eventFilter(watched, event);
+    // A window already on the screen that is uncovered in part first gets a
+    // repaint of that part, which tells where; the exposure follows. A
+    // window mapped again gets the exposure alone: all of it was uncovered.
+    if (event->type() == QEvent::Paint && event->spontaneous()) {
+        m_exposing = true;
+        if (isLive())
+            announceExposure(static_cast<QPaintEvent *>(event)->region());
+    } else if (event->type() == QEvent::Expose) {
+        const bool told = std::exchange(m_exposing, false);
+        if (m_watched->isExposed() && isLive() && !told)
+            announceExposure(QRegion(rect()));
+    }
     return QWidget::eventFilter(watched, event);
 }
 
-void StoredImagePanel::announceExposure()
+void StoredImagePanel::announceExposure(const QRegion &uncovered)
 {
+    m_uncovered += uncovered;
     if (m_announcePending)
         return;
     m_announcePending = true;
@@ -81,8 +97,9 @@ void StoredImagePanel::announceExposure()
         this,
         [this] {
             m_announcePending = false;
+            const QRegion uncovered = std::exchange(m_uncovered, QRegion());
             if (isLive())
-                Q_EMIT exposedWhileLive();
+                Q_EMIT exposedWhileLive(uncovered);
         },
         Qt::QueuedConnection);
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 class QWindow;
@@ -63,8 +64,10 @@ public:
 
 Q_SIGNALS:
     // The window system asked for a repaint while the panel was live. Queued:
-    // it arrives once per burst of exposures, after the paint.
-    void exposedWhileLive();
+    // it arrives once per burst of exposures, after the paint, with the part
+    // of the window they uncovered (in the window's coordinates; the whole
+    // window where the window system does not tell).
+    void exposedWhileLive(const QRegion &uncovered);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -74,7 +77,7 @@ protected:
 
 private:
     void watchWindow();
-    void announceExposure();
+    void announceExposure(const QRegion &uncovered);
     QColor fillColor() const;
 
     QPixmap m_image;
@@ -82,5 +85,7 @@ private:
     bool m_live = false;
     int m_holds = 0;
     bool m_announcePending = false;
+    QRegion m_uncovered;     // of the exposures not announced yet
+    bool m_exposing = false; // a repaint of the window came, its exposure follows
     QPointer<QWindow> m_watched;
 };

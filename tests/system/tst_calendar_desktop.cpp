@@ -1,11 +1,13 @@
 // The calendar on a real desktop (Xvfb and openbox): its place and window
 // hints, the copy of what lies under it, dragging it, and keeping it below.
+#include "CalendarCells.h"
 #include "DesktopPattern.h"
 #include "ScreenGrab.h"
 #include "support/SystemFixture.h"
 #include "support/XEventWatch.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 
@@ -183,6 +185,8 @@ private Q_SLOTS:
     void bottomViewKeepsItBelow();
     void sixRowMonthShowsEveryDayWhole();
     void freshCopyKeepsItsPlaceInTheWindowOrder();
+    void ownShortLivedWindowsLeaveTheCopy_data();
+    void ownShortLivedWindowsLeaveTheCopy();
 };
 
 void TestCalendarDesktop::placedWithoutDecorationsOrTaskbarEntry()
@@ -459,6 +463,75 @@ void TestCalendarDesktop::freshCopyKeepsItsPlaceInTheWindowOrder()
         calendarAt >= 0 && calendarAt < messageAt,
         qPrintable(session.stackingOrder().join(u' ') + u" calendar "_s + window + u" message "_s + message));
     QCOMPARE(session.activeWindow(), message);
+    QVERIFY(fixture.program().endWith(SIGTERM));
+}
+
+void TestCalendarDesktop::ownShortLivedWindowsLeaveTheCopy_data()
+{
+    QTest::addColumn<bool>("menu"); // the popup menu, or a day's tool tip
+    QTest::newRow("a tool tip") << false;
+    QTest::newRow("the popup menu") << true;
+}
+
+void TestCalendarDesktop::ownShortLivedWindowsLeaveTheCopy()
+{
+    QFETCH(bool, menu);
+
+    // An entry on the 10th of this month, for its tool tip.
+    const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    SystemFixture fixture(
+        {.schedule = u"\"%1/%2/10\",\"会議\",9,\"\"\r\n"_s.arg(first.year()).arg(first.month()).toUtf8(),
+         .settings = u"[General]\nLeft=1500\nTop=1500\nShowTitle=False\nTransparency=True\n"_s});
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    XSession &session = fixture.session();
+    const QString window = fixture.calendar();
+    QTRY_COMPARE(session.geometry(window).topLeft(), QPoint(100, 100));
+    const QRect place = session.geometry(window);
+    QTRY_VERIFY_WITH_TIMEOUT(whitePixelCount(grabScreen(session, place)) > 3, ScreenSettleMs);
+    const qint64 pid = fixture.program().pid();
+    const auto shownWindows = [&] { return session.visibleWindowsOfPid(pid).size(); };
+
+    // A copy the start-up asked for may still be under way: the window has
+    // been left alone for a second before the count begins.
+    XEventWatch events(session, window);
+    QVERIFY(events.isWatching());
+    const auto mappings = [&] { return events.count(u"UnmapNotify"_s) + events.count(u"MapNotify"_s); };
+    QElapsedTimer calm;
+    calm.start();
+    int seen = mappings();
+    QVERIFY(XSession::waitFor(
+        [&] {
+            if (const int now = mappings(); now != seen) {
+                seen = now;
+                calm.restart();
+            }
+            return calm.elapsed() >= 1000 && shownWindows() == 1;
+        },
+        ScreenSettleMs));
+    const int unmapsBefore = events.count(u"UnmapNotify"_s);
+    const auto pointerTo = [&](const QPoint &p) {
+        session.xdotool({u"mousemove"_s, QString::number(p.x()), QString::number(p.y())});
+    };
+    if (menu) {
+        // On the background left of "日", and closed again with Escape.
+        pointerTo(place.topLeft() + QPoint(3, 30));
+        session.xdotool({u"click"_s, u"3"_s});
+        QVERIFY2(XSession::waitFor([&] { return shownWindows() > 1; }, ScreenSettleMs),
+                 "no popup menu opened");
+        session.xdotool({u"key"_s, u"Escape"_s});
+    } else {
+        // Over the number of the 10th until its tool tip shows, then away.
+        pointerTo(place.topLeft() + dayLabelPoint(first.addDays(9)));
+        QVERIFY2(XSession::waitFor([&] { return shownWindows() > 1; }, ScreenSettleMs), "no tool tip showed");
+        pointerTo(QPoint(700, 600));
+    }
+    QVERIFY2(XSession::waitFor([&] { return shownWindows() == 1; }, ScreenSettleMs),
+             "the short-lived window stayed");
+
+    // Nothing but the program's own window lay over it: the calendar keeps
+    // its copy, and is not hidden and shown for a new one.
+    QTest::qWait(1000);
+    QCOMPARE(events.count(u"UnmapNotify"_s), unmapsBefore);
     QVERIFY(fixture.program().endWith(SIGTERM));
 }
 
