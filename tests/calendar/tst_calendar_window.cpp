@@ -54,6 +54,7 @@ private Q_SLOTS:
     void drawCopiesTheDesktopUnderTheWindow();
     void freshCopyKeepsTheWindowOrder_data();
     void freshCopyKeepsTheWindowOrder();
+    void freshCopyKeepsTheWindowWhereItIsSeen();
     void dialogFlagsDisableTheWindow_data();
     void dialogFlagsDisableTheWindow();
     void dragging_data();
@@ -93,6 +94,7 @@ void TestCalendarWindow::init()
     m_desktop.hints.clear();
     m_desktop.screens.reset();
     m_desktop.above = 0;
+    m_desktop.placeSeen.reset();
     m_desktop.restackedBelow.clear();
 }
 
@@ -376,6 +378,28 @@ void TestCalendarWindow::freshCopyKeepsTheWindowOrder()
     QTRY_COMPARE(m_desktop.copies.size() >= 3, true);
     QCOMPARE(m_desktop.restackedBelow, restacked + restacked);
     QCOMPARE(c.isVisible(), shown);
+}
+
+void TestCalendarWindow::freshCopyKeepsTheWindowWhereItIsSeen()
+{
+    m_state->settings.Transparency = true;
+    m_desktop.readable = true;
+    CalendarFrm &c = calendar();
+    c.DrawCalendarMonth(u"2024/5/01"_s);
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+
+    // The toolkit's idea of the place has fallen behind the window system's
+    // (as it does now and then right after a window is mapped again).
+    m_desktop.placeSeen = QPoint(100, 50);
+    c.move(0, 0);
+    m_desktop.copies.clear();
+    c.RefreshDesktopSnapshot();
+    QTRY_VERIFY(!m_desktop.copies.isEmpty());
+    QCOMPARE(m_desktop.copies.last(), QRect(QPoint(100, 50), c.size()));
+    // Back where it was seen and copied, not where the toolkit had it.
+    QCOMPARE(c.pos(), QPoint(100, 50));
+    QVERIFY(c.isVisible());
 }
 
 void TestCalendarWindow::dialogFlagsDisableTheWindow_data()

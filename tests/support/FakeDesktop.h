@@ -34,6 +34,8 @@ public:
     // windows a window was put directly below, in order.
     quint32 above = 0;
     QList<quint32> restackedBelow;
+    // Where the window system says a window lies; the toolkit's place unless set.
+    std::optional<QPoint> placeSeen;
     // The screens of the desktop; the toolkit's unless set.
     std::optional<QList<QRect>> screens;
 
@@ -71,6 +73,10 @@ public:
         DesktopWindowing::lowerToBottom(window);
     }
     quint32 windowAbove(QWidget *) const override { return above; }
+    QRect windowPlace(QWidget *window) const override
+    {
+        return placeSeen ? QRect(*placeSeen, window->size()) : DesktopWindowing::windowPlace(window);
+    }
     void restackBelow(QWidget *, quint32 window) override { restackedBelow << window; }
     QPoint pointerPosition() const override
     {
