@@ -66,13 +66,29 @@ void CalendarFrm::placeBySettings()
     // The settings keep the stored place, so that the calendar goes back there
     // once the screen it was on is there again.
     const QPoint stored(Units::toPixels(m_state.settings.Left), Units::toPixels(m_state.settings.Top));
-    move(m_desktop.placeOnScreens(QRect(stored, size())));
+    placeAt(m_desktop.placeOnScreens(QRect(stored, size())));
 }
 
 void CalendarFrm::moveToTopLeft()
 {
     const QRect screen = m_desktop.primaryGeometry();
-    move(screen.isNull() ? QPoint(0, 0) : screen.topLeft());
+    placeAt(screen.isNull() ? QPoint(0, 0) : screen.topLeft());
+}
+
+void CalendarFrm::placeAt(const QPoint &place)
+{
+    m_placed = place;
+    move(place);
+}
+
+void CalendarFrm::backToPlace()
+{
+    // Qt's idea of the place can fall behind the window system's after the
+    // window was mapped again (at times it takes the corner of the screen),
+    // and the window would be mapped there the next time: it goes back to
+    // where the program put it, which is where it was seen and copied.
+    if (pos() != m_placed)
+        move(m_placed);
 }
 
 void CalendarFrm::placeTitle()
@@ -161,7 +177,10 @@ void CalendarFrm::drawBackground()
         return;
     }
     m_snapshotting = true;
-    const QPixmap copy = m_snapshot.takeUnder(this, [this](const QPixmap &) { applyWindowHints(); });
+    const QPixmap copy = m_snapshot.takeUnder(this, [this](const QPixmap &) {
+        applyWindowHints();
+        backToPlace();
+    });
     m_snapshotting = false;
     if (copy.isNull())
         m_picture->clearTo(background);
@@ -239,6 +258,7 @@ void CalendarFrm::refreshNow()
     // that its first paint already shows the desktop of the new place.
     const QPixmap copy = m_snapshot.takeUnder(this, [this](const QPixmap &taken) {
         applyWindowHints();
+        backToPlace();
         if (!taken.isNull())
             m_picture->setImage(taken);
     });
@@ -276,7 +296,7 @@ void CalendarFrm::DragCalendarWindow(Qt::MouseButtons buttons, const QPoint &glo
         // it has come to rest.
         m_dragHold.emplace(m_picture);
     }
-    move(target);
+    placeAt(target);
     if (starting)
         letEventsRun();
 }

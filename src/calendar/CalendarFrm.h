@@ -120,6 +120,9 @@ private:
     void refreshNow();
     void windowUncovered(const QRegion &uncovered);
     void setKeptBelow(bool below);
+    // Moves the window and remembers the place as the program's own.
+    void placeAt(const QPoint &place);
+    void backToPlace();
     void applyWindowHints();
     void reportProgress(int percent);
 
@@ -133,6 +136,7 @@ private:
     std::unique_ptr<CalendarPainter> m_painter;
     DrawQueue m_queue;
     QDate m_today;
+    QPoint m_placed; // where the program last put the window
 
     bool m_snapshotting = false; // hidden for the desktop copy
     bool m_keptBelow = false;

@@ -63,11 +63,6 @@ QPixmap DesktopSnapshot::takeUnder(QWidget *window,
     if (wasVisible) {
         if (beforeShow)
             beforeShow(copy);
-        // Mapped again where Qt thinks the window is, it would move there: it
-        // comes back where it was seen, and where the copy was taken, when
-        // the two never agreed.
-        if (window->pos() != place.topLeft())
-            window->move(place.topLeft());
         // Shown without activation (the window carries
         // WA_ShowWithoutActivating), so the user's window keeps the focus.
         window->show();
