@@ -384,7 +384,7 @@ void TestCalendarDesktop::sixRowMonthShowsEveryDayWhole()
     QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
     const QString window = fixture.calendar();
-    QTRY_COMPARE(session.geometry(window).topLeft(), QPoint(100, 50));
+    QTRY_COMPARE_WITH_TIMEOUT(session.geometry(window).topLeft(), QPoint(100, 50), ScreenSettleMs);
     const QRect place = session.geometry(window);
     QTRY_VERIFY_WITH_TIMEOUT(whitePixelCount(grabScreen(session, place)) > 3, ScreenSettleMs);
 
@@ -427,7 +427,7 @@ void TestCalendarDesktop::freshCopyKeepsItsPlaceInTheWindowOrder()
     QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
     XSession &session = fixture.session();
     const QString window = fixture.calendar();
-    QTRY_COMPARE(session.geometry(window).topLeft(), QPoint(100, 100));
+    QTRY_COMPARE_WITH_TIMEOUT(session.geometry(window).topLeft(), QPoint(100, 100), ScreenSettleMs);
     QTRY_VERIFY_WITH_TIMEOUT(whitePixelCount(grabScreen(session, session.geometry(window))) > 3,
                              ScreenSettleMs);
 
@@ -485,7 +485,7 @@ void TestCalendarDesktop::ownShortLivedWindowsLeaveTheCopy()
     QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
     XSession &session = fixture.session();
     const QString window = fixture.calendar();
-    QTRY_COMPARE(session.geometry(window).topLeft(), QPoint(100, 100));
+    QTRY_COMPARE_WITH_TIMEOUT(session.geometry(window).topLeft(), QPoint(100, 100), ScreenSettleMs);
     const QRect place = session.geometry(window);
     QTRY_VERIFY_WITH_TIMEOUT(whitePixelCount(grabScreen(session, place)) > 3, ScreenSettleMs);
     const qint64 pid = fixture.program().pid();
