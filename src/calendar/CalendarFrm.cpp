@@ -177,7 +177,7 @@ void CalendarFrm::drawBackground()
         return;
     }
     m_snapshotting = true;
-    const QPixmap copy = m_snapshot.takeUnder(this, [this](const QPixmap &) {
+    const QPixmap copy = m_snapshot.takeUnder(this, m_placed, [this](const QPixmap &) {
         applyWindowHints();
         backToPlace();
     });
@@ -256,7 +256,7 @@ void CalendarFrm::refreshNow()
     m_snapshotting = true;
     // The copy goes onto the panel before the window is mapped again, so
     // that its first paint already shows the desktop of the new place.
-    const QPixmap copy = m_snapshot.takeUnder(this, [this](const QPixmap &taken) {
+    const QPixmap copy = m_snapshot.takeUnder(this, m_placed, [this](const QPixmap &taken) {
         applyWindowHints();
         backToPlace();
         if (!taken.isNull())

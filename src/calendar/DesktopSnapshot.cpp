@@ -16,7 +16,6 @@ constexpr int UnmapTimeoutMs = 1000;
 constexpr int SettleTimeoutMs = 250;
 constexpr int SettleStepMs = 10;
 constexpr int ExposeTimeoutMs = 1000;
-constexpr int PlaceTimeoutMs = 500;
 
 } // namespace
 
@@ -33,24 +32,17 @@ QPixmap DesktopSnapshot::copyNow(const QWidget *window) const
     return m_desktop.copy(window->geometry());
 }
 
-QPixmap DesktopSnapshot::takeUnder(QWidget *window,
-                                   const std::function<void(const QPixmap &)> &beforeShow) const
+QPixmap DesktopSnapshot::takeUnder(QWidget *window, const QPoint &placed, const BeforeShow &beforeShow) const
 {
     if (!m_desktop.canReadScreen())
         return {};
     const bool wasVisible = window->isVisible();
-    // The place is taken while the window is still mapped, from the server,
-    // once it agrees with where the program put the window: right after a
-    // drag the window manager may not have carried out the last move, and
-    // right after a re-map Qt's idea of the place may lag behind.
-    QRect place = m_desktop.windowPlace(window);
-    QElapsedTimer settling;
-    settling.start();
-    while (wasVisible && place.topLeft() != window->geometry().topLeft() &&
-           settling.elapsed() < PlaceTimeoutMs) {
-        letEventsRunFor(5);
-        place = m_desktop.windowPlace(window);
-    }
+    // The copy is of the place the program put the window, where it is
+    // shown again (see beforeShow): neither Qt's idea of the place, which
+    // can lag behind for a long while after a re-map (at times it is the
+    // corner of the screen), nor the window system's, which can lag behind
+    // the last move of a drag, tells where the user will see it.
+    const QRect place(placed, window->size());
     // A window mapped again goes on top of the others; it is put back where
     // it lay, so that no window the user had in front of it ends up behind
     // it, showing through as part of the copy.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPoint>
 
 #include <functional>
 
@@ -15,13 +16,15 @@ class DesktopSnapshot
 public:
     explicit DesktopSnapshot(DesktopWindowing &desktop);
 
-    // The pixels under the window's area; a null pixmap when the screen
-    // cannot be read. A window that was visible is hidden for the copy and
-    // shown again; beforeShow runs just before it is shown, with the copy
-    // (the window's hints are set again there, while it is unmapped, and the
-    // copy is put on the panel, so the window's first paint shows it).
-    // Pending window events run while the window is away.
-    QPixmap takeUnder(QWidget *window, const std::function<void(const QPixmap &copy)> &beforeShow = {}) const;
+    // The pixels under the window, which the program put at placed; a null
+    // pixmap when the screen cannot be read. A window that was visible is
+    // hidden for the copy and shown again; beforeShow runs just before it is
+    // shown, with the copy (the window's hints and its place are set again
+    // there, while it is unmapped, and the copy is put on the panel, so the
+    // window's first paint shows it). Pending window events run while the
+    // window is away.
+    using BeforeShow = std::function<void(const QPixmap &copy)>;
+    QPixmap takeUnder(QWidget *window, const QPoint &placed, const BeforeShow &beforeShow = {}) const;
 
     // The pixels under the window's area as the screen shows them now.
     QPixmap copyNow(const QWidget *window) const;
