@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -36,21 +37,33 @@ public:
     void shift()
     {
         m_shift += 101;
+        m_image = QImage();
         repaint();
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
-        QImage image(size(), QImage::Format_RGB32);
-        for (int y = 0; y < height(); ++y)
-            for (int x = 0; x < width(); ++x)
-                image.setPixelColor(x, y, desktopPatternColor(this->x() + x, this->y() + y, m_shift));
-        QPainter(this).drawImage(0, 0, image);
+        // Made once per pattern: a window that went away over this one must
+        // be painted over at once, as most programs' windows are, or the
+        // calendar's copy could catch this one half repainted.
+        if (m_image.size() != size() || m_imageAt != pos()) {
+            m_image = QImage(size(), QImage::Format_RGB32);
+            m_imageAt = pos();
+            for (int y = 0; y < height(); ++y)
+                for (int x = 0; x < width(); ++x)
+                    m_image.setPixelColor(x, y,
+                                          desktopPatternColor(x + m_imageAt.x(), y + m_imageAt.y(), m_shift));
+        }
+        QPainter painter(this);
+        for (const QRect &part : event->region())
+            painter.drawImage(part, m_image, part);
     }
 
 private:
     int m_shift = 0;
+    QImage m_image;
+    QPoint m_imageAt;
 };
 
 void say(const QByteArray &line)

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -103,10 +104,15 @@ void drag(const XSession &session, const QPoint &from, const QPoint &by)
     session.run(u"xdotool"_s, args);
 }
 
+bool isViewable(const XSession &session, const QString &window)
+{
+    return session.run(u"xwininfo"_s, {u"-id"_s, window}).contains(u"IsViewable"_s);
+}
+
 bool staysMapped(const XSession &session, const QString &window, int forMs)
 {
     for (int waited = 0; waited < forMs; waited += 50) {
-        if (!session.run(u"xwininfo"_s, {u"-id"_s, window}).contains(u"IsViewable"_s))
+        if (!isViewable(session, window))
             return false;
         QTest::qWait(50);
     }
@@ -145,6 +151,25 @@ bool page(const XSession &session, const QRect &window, bool forward)
         [&] {
             const QImage now = grabScreen(session, window);
             return !now.isNull() && now != before && grabScreen(session, window) == now;
+        },
+        ScreenSettleMs);
+}
+
+// Waits until the watched window has been neither mapped nor unmapped for a
+// second (a desktop copy under way has ended) and ready() holds.
+bool waitForCalm(XEventWatch &events, const std::function<bool()> &ready)
+{
+    const auto mappings = [&] { return events.count(u"UnmapNotify"_s) + events.count(u"MapNotify"_s); };
+    QElapsedTimer calm;
+    calm.start();
+    int seen = mappings();
+    return XSession::waitFor(
+        [&] {
+            if (const int now = mappings(); now != seen) {
+                seen = now;
+                calm.restart();
+            }
+            return calm.elapsed() >= 1000 && ready();
         },
         ScreenSettleMs);
 }
@@ -264,6 +289,10 @@ void TestCalendarDesktop::transparencyShowsWhatLiesUnder()
     const QString focused = session.activeWindow();
     XEventWatch events(session, window);
     QVERIFY(events.isWatching());
+    // A copy the start-up asked for may still be under way: a desktop that
+    // changes while the calendar is away for its copy leaves it nothing to
+    // see. The user's changes come after it has settled.
+    QVERIFY(waitForCalm(events, [] { return true; }));
     QVERIFY(desktop.command(u"shift"_s));
     QVERIFY(
         desktop.command(u"cover %1 %2 %3 %4"_s.arg(place.x() - 10).arg(place.y() - 10).arg(150).arg(150)));
@@ -278,10 +307,14 @@ void TestCalendarDesktop::transparencyShowsWhatLiesUnder()
     QVERIFY(session.property(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s));
 
     // After a drag the copy is of the new place.
+    // Its place is read once it is back from the copy the drag's end asked
+    // for: away, it is not where the user sees it.
     drag(session, place.topLeft() + QPoint(12, 35), QPoint(60, 40));
-    QTRY_COMPARE_WITH_TIMEOUT(session.geometry(window).topLeft(), place.topLeft() + QPoint(60, 40),
-                              ScreenSettleMs);
-    const QRect moved = session.geometry(window);
+    const QRect moved(place.topLeft() + QPoint(60, 40), place.size());
+    QVERIFY2(
+        waitForCalm(events, [&] { return isViewable(session, window) && session.geometry(window) == moved; }),
+        qPrintable(u"the calendar is at %1,%2 after the drag"_s.arg(session.geometry(window).x())
+                       .arg(session.geometry(window).y())));
     QTRY_VERIFY2_WITH_TIMEOUT(patternShare(grabScreen(session, moved), moved.topLeft(), 101) > 0.6,
                               "no fresh copy after the drag", ScreenSettleMs);
     QVERIFY(fixture.program().endWith(SIGTERM));
@@ -457,7 +490,8 @@ void TestCalendarDesktop::freshCopyKeepsItsPlaceInTheWindowOrder()
     session.xdotool({u"windowmove"_s, u"--sync"_s, message, u"160"_s, u"160"_s});
     QTRY_VERIFY2_WITH_TIMEOUT(events.count(u"UnmapNotify"_s) > 0 && events.count(u"MapNotify"_s) > 0,
                               "the uncovered calendar took no fresh copy", ScreenSettleMs);
-    QVERIFY(staysMapped(session, window, 500));
+    // Once back, and left alone.
+    QVERIFY(waitForCalm(events, [&] { return isViewable(session, window); }));
     const auto [calendarAt, messageAt] = order();
     QVERIFY2(
         calendarAt >= 0 && calendarAt < messageAt,
@@ -495,19 +529,7 @@ void TestCalendarDesktop::ownShortLivedWindowsLeaveTheCopy()
     // been left alone for a second before the count begins.
     XEventWatch events(session, window);
     QVERIFY(events.isWatching());
-    const auto mappings = [&] { return events.count(u"UnmapNotify"_s) + events.count(u"MapNotify"_s); };
-    QElapsedTimer calm;
-    calm.start();
-    int seen = mappings();
-    QVERIFY(XSession::waitFor(
-        [&] {
-            if (const int now = mappings(); now != seen) {
-                seen = now;
-                calm.restart();
-            }
-            return calm.elapsed() >= 1000 && shownWindows() == 1;
-        },
-        ScreenSettleMs));
+    QVERIFY(waitForCalm(events, [&] { return shownWindows() == 1; }));
     const int unmapsBefore = events.count(u"UnmapNotify"_s);
     const auto pointerTo = [&](const QPoint &p) {
         session.xdotool({u"mousemove"_s, QString::number(p.x()), QString::number(p.y())});
