@@ -6,6 +6,7 @@
 #include "calendar/CalendarFrm.h"
 #include "calendar/MonthGrid.h"
 #include "platform/DesktopWindowing.h"
+#include "platform/PagingArrow.h"
 #include "platform/Units.h"
 #include "platform/WaitCursor.h"
 #include "schedule/MonthPaging.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 
 namespace {
 
@@ -30,24 +30,6 @@ bool isDayNumber(const QString &caption)
     return ok;
 }
 
-// A small triangle pointing back or forward, drawn rather than shipped.
-QPixmap arrow(bool forward, int size)
-{
-    const qreal ratio = qApp->devicePixelRatio();
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(70, 70, 70), 1));
-    p.setBrush(QColor(255, 255, 255));
-    const qreal s = size;
-    const QPolygonF back{QPointF(s * 0.85, s * 0.1), QPointF(s * 0.85, s * 0.9), QPointF(s * 0.15, s * 0.5)};
-    const QPolygonF ahead{QPointF(s * 0.15, s * 0.1), QPointF(s * 0.15, s * 0.9), QPointF(s * 0.85, s * 0.5)};
-    p.drawPolygon(forward ? ahead : back);
-    return pixmap;
-}
-
 } // namespace
 
 CalendarMouse::CalendarMouse(AppState &state, CalendarFrm &calendar, CalendarCommands &commands,
@@ -60,7 +42,7 @@ CalendarMouse::CalendarMouse(AppState &state, CalendarFrm &calendar, CalendarCom
         picture->setObjectName(which == 0 ? QStringLiteral("Image1") : QStringLiteral("Image2"));
         picture->setToolTip(which == 0 ? QStringLiteral("前月") : QStringLiteral("次月"));
         picture->setAccessibleName(picture->toolTip());
-        picture->setPixmap(arrow(which == 1, size));
+        picture->setPixmap(PagingArrow::pixmap(which == 1, size));
         picture->setScaledContents(true);
         picture->resize(size, size);
         picture->installEventFilter(this);
