@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +21,12 @@ namespace {
 
 constexpr int WindowWidthUnits = 1665;
 constexpr int WindowHeightUnits = 1770;
+// How long after the program showed or moved the window a move it did not
+// make is the window manager's doing (or a late report of an earlier move)
+// rather than the user's.
+constexpr int MapSettleMs = 1500;
+// How long after a show the window manager has surely placed the window.
+constexpr int PlaceCheckDelayMs = 300;
 // How many placed entries a draw goes between looking at the clock.
 constexpr int ClockCheckEntries = 32;
 
@@ -78,6 +85,7 @@ void CalendarFrm::moveToTopLeft()
 void CalendarFrm::placeAt(const QPoint &place)
 {
     m_placed = place;
+    m_sincePlaced.restart();
     move(place);
 }
 
@@ -89,6 +97,59 @@ void CalendarFrm::backToPlace()
     // where the program put it, which is where it was seen and copied.
     if (pos() != m_placed)
         move(m_placed);
+}
+
+void CalendarFrm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_sincePlaced.restart();
+    // Looked at once the window manager has taken the window in.
+    QTimer::singleShot(PlaceCheckDelayMs, this, [this] { mendPlace(); });
+}
+
+void CalendarFrm::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // Right after the program showed or moved the window, moves are the
+    // window manager placing it or late reports of the program's own: the
+    // look after a show sees to them.
+    if (m_placeCheckPending || m_dragger.isDragging() || m_sincePlaced.elapsed() < MapSettleMs)
+        return;
+    m_placeCheckPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_placeCheckPending = false;
+            adoptPlace();
+        },
+        Qt::QueuedConnection);
+}
+
+void CalendarFrm::mendPlace()
+{
+    if (!isVisible() || m_snapshotting || m_dragger.isDragging())
+        return;
+    // Mapped again, the window can be placed by the window manager on its
+    // own (the corner of the screen), or Qt's idea of the place can fall
+    // behind the window system's, and the window would be mapped there the
+    // next time: it goes where the program put it.
+    const QPoint seen = m_desktop.windowPlace(this).topLeft();
+    if (seen == m_placed && pos() == m_placed)
+        return;
+    if (seen != m_placed && pos() == m_placed)
+        move(m_placed + QPoint(0, 1)); // Qt sends nothing for a move to where it thinks it is
+    move(m_placed);
+}
+
+void CalendarFrm::adoptPlace()
+{
+    if (!isVisible() || m_snapshotting || m_dragger.isDragging())
+        return;
+    // Moved through the window manager (the user's own move with it): that
+    // is where the user sees it, and where the next copy is taken.
+    const QPoint seen = m_desktop.windowPlace(this).topLeft();
+    if (seen == pos())
+        m_placed = seen;
 }
 
 void CalendarFrm::placeTitle()

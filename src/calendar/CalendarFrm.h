@@ -112,6 +112,8 @@ Q_SIGNALS:
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void drawMonthNow(const QString &monthText);
@@ -123,6 +125,8 @@ private:
     // Moves the window and remembers the place as the program's own.
     void placeAt(const QPoint &place);
     void backToPlace();
+    void mendPlace();
+    void adoptPlace();
     void applyWindowHints();
     void reportProgress(int percent);
 
@@ -136,7 +140,9 @@ private:
     std::unique_ptr<CalendarPainter> m_painter;
     DrawQueue m_queue;
     QDate m_today;
-    QPoint m_placed; // where the program last put the window
+    QPoint m_placed;             // where the program last put the window
+    QElapsedTimer m_sincePlaced; // since the program last showed or moved the window
+    bool m_placeCheckPending = false;
 
     bool m_snapshotting = false; // hidden for the desktop copy
     bool m_keptBelow = false;

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void freshCopyKeepsTheWindowOrder_data();
     void freshCopyKeepsTheWindowOrder();
     void freshCopyKeepsTheWindowWhereItIsSeen();
+    void placeTakenOnItsOwnIsMendedOnce();
+    void laterMoveThroughTheWindowManagerIsKept();
     void dialogFlagsDisableTheWindow_data();
     void dialogFlagsDisableTheWindow();
     void dragging_data();
@@ -400,6 +402,46 @@ void TestCalendarWindow::freshCopyKeepsTheWindowWhereItIsSeen()
     // Back where it was seen and copied, not where the toolkit had it.
     QCOMPARE(c.pos(), QPoint(100, 50));
     QVERIFY(c.isVisible());
+}
+
+void TestCalendarWindow::placeTakenOnItsOwnIsMendedOnce()
+{
+    CalendarFrm &c = calendar();
+    c.DrawCalendarMonth(u"2024/5/01"_s);
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+
+    // As it maps the window, the window manager puts it in the corner.
+    m_desktop.placeSeen = QPoint(0, 0);
+    c.move(0, 0);
+    QTRY_COMPARE(c.pos(), QPoint(100, 50));
+
+    // A window manager that insists is not fought.
+    c.move(0, 0);
+    QTest::qWait(50);
+    QCOMPARE(c.pos(), QPoint(0, 0));
+}
+
+void TestCalendarWindow::laterMoveThroughTheWindowManagerIsKept()
+{
+    m_state->settings.Transparency = true;
+    m_desktop.readable = true;
+    CalendarFrm &c = calendar();
+    c.DrawCalendarMonth(u"2024/5/01"_s);
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+
+    // Long after it was shown, the user moves it with the window manager.
+    QTest::qWait(1600);
+    m_desktop.placeSeen = QPoint(300, 200);
+    c.move(300, 200);
+    QTest::qWait(50);
+    QCOMPARE(c.pos(), QPoint(300, 200));
+    m_desktop.copies.clear();
+    c.RefreshDesktopSnapshot();
+    QTRY_VERIFY(!m_desktop.copies.isEmpty());
+    QCOMPARE(m_desktop.copies.last(), QRect(QPoint(300, 200), c.size()));
+    QCOMPARE(c.pos(), QPoint(300, 200));
 }
 
 void TestCalendarWindow::dialogFlagsDisableTheWindow_data()
