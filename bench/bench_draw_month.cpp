@@ -3,9 +3,10 @@
 // hidden and shown. A draw should fit in one frame (16 ms) up to 10,000
 // entries, and showing the days off should cost no more than a tenth.
 
+#include "MixedTable.h"
+
 #include "app/AppState.h"
 #include "calendar/CalendarFrm.h"
-#include "schedule/DateRules.h"
 #include "support/FakeDesktop.h"
 
 #include <QApplication>
@@ -15,51 +16,6 @@
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-void fillTable(ScheduleTable &table, int count)
-{
-    static const QString texts[] = {u"会議"_s, u"歯医者の予約、午後三時"_s, u"給料日"_s,
-                                    u"燃えないゴミの日"_s};
-    table.resetToEmpty();
-    table.Schedules.reserve(count + 2);
-    for (int i = 0; i < count; ++i) {
-        ScheduleEntry e;
-        const int month = i % 12 + 1;
-        const int day = i % 28 + 1;
-        e.text = texts[i % 4];
-        e.colorNumber = i % 16;
-        switch (i % 5) {
-        case 0: // one date, spread over the years around the drawn one
-            e.dateKey = DateRules::dateText(2020 + i % 10, month, day);
-            break;
-        case 1: // every year on a date
-            e.dateKey = DateRules::dateText(9999, month, day);
-            e.everyYear = true;
-            break;
-        case 2: // every year on the n-th weekday
-            e.dateKey = DateRules::dateText(9999, month, 1);
-            e.everyYear = true;
-            e.weekNumber = i % 4 + 1;
-            e.weekdayNumber = i % 7 + 1;
-            break;
-        case 3: // every month on a day
-            e.dateKey = DateRules::dateText(9999, 1, i % 31 + 1);
-            e.everyYear = e.everyMonth = true;
-            break;
-        default: // every month on the n-th weekday
-            e.dateKey = DateRules::dateText(9999, 1, 1);
-            e.everyYear = e.everyMonth = true;
-            e.weekNumber = i % 4 + 1;
-            e.weekdayNumber = i % 7 + 1;
-            break;
-        }
-        table.append(e);
-    }
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -75,7 +31,7 @@ int main(int argc, char *argv[])
         double offPerDraw = 0;
         for (const bool holidays : {false, true}) {
             AppState state;
-            fillTable(state.table, count);
+            fillMixedTable(state.table, count);
             state.settings.NationalHolidays = holidays;
             CalendarFrm calendar(state, desktop);
             calendar.setToday(QDate(2024, 5, 20));

@@ -4,10 +4,11 @@
 // entries and grow linearly with the table, and showing the days off should
 // cost no more than a tenth.
 
+#include "MixedTable.h"
+
 #include "app/AppState.h"
 #include "app/CalendarControl.h"
 #include "monthlist/ListFrm.h"
-#include "schedule/DateRules.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,48 +33,6 @@ private:
     QWidget m_window;
 };
 
-void fillTable(ScheduleTable &table, int count)
-{
-    static const QString texts[] = {u"会議"_s, u"歯医者の予約、午後三時"_s, u"給料日"_s,
-                                    u"燃えないゴミの日"_s};
-    table.resetToEmpty();
-    table.Schedules.reserve(count + 2);
-    for (int i = 0; i < count; ++i) {
-        ScheduleEntry e;
-        const int month = i % 12 + 1;
-        const int day = i % 28 + 1;
-        e.text = texts[i % 4];
-        e.colorNumber = i % 16;
-        e.alarm = i % 7 == 0 ? u"9:30"_s : QString();
-        switch (i % 5) {
-        case 0: // one date, spread over the years around the listed one
-            e.dateKey = DateRules::dateText(2020 + i % 10, month, day);
-            break;
-        case 1: // every year on a date
-            e.dateKey = DateRules::dateText(9999, month, day);
-            e.everyYear = true;
-            break;
-        case 2: // every year on the n-th weekday
-            e.dateKey = DateRules::dateText(9999, month, 1);
-            e.everyYear = true;
-            e.weekNumber = i % 4 + 1;
-            e.weekdayNumber = i % 7 + 1;
-            break;
-        case 3: // every month on a day
-            e.dateKey = DateRules::dateText(9999, 1, i % 31 + 1);
-            e.everyYear = e.everyMonth = true;
-            break;
-        default: // every month on the n-th weekday
-            e.dateKey = DateRules::dateText(9999, 1, 1);
-            e.everyYear = e.everyMonth = true;
-            e.weekNumber = i % 4 + 1;
-            e.weekdayNumber = i % 7 + 1;
-            break;
-        }
-        table.append(e);
-    }
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -89,7 +48,7 @@ int main(int argc, char *argv[])
         double offPerFill = 0;
         for (const bool holidays : {false, true}) {
             AppState state;
-            fillTable(state.table, count);
+            fillMixedTable(state.table, count, true);
             state.settings.NationalHolidays = holidays;
             state.ListMonth = u"2024/5/01"_s;
             state.SetDaysInMonth(state.ListMonth);
