@@ -56,13 +56,9 @@ void AlarmTimer::tick()
 void AlarmTimer::ringDueAlarms(QDateTime &now)
 {
     ScheduleTable &table = m_state.table;
-    table.pruneAlarmSlots();
-    // Only the slots that carry an alarm, in index order, and the next one
-    // looked up afresh after each message: the table may change while a
-    // message is open.
-    for (int i = table.nextAlarmSlot(0); i >= 0 && !m_stopped; i = table.nextAlarmSlot(i + 1)) {
-        if (!AlarmRules::isAlarmDue(table.Schedules.at(i), now))
-            continue;
+    // In index order, and the next one looked up afresh after each message:
+    // the table may change while a message is open, and the time moves on.
+    for (int i = table.nextDueAlarm(0, now); i >= 0 && !m_stopped; i = table.nextDueAlarm(i + 1, now)) {
         // Copied: the table may move while the message is open.
         const ScheduleEntry entry = table.Schedules.at(i);
 
@@ -78,7 +74,7 @@ void AlarmTimer::ringDueAlarms(QDateTime &now)
         // Rung only if the program did not end meanwhile: the save has kept
         // the alarm, and it rings at the next start.
         if (i < table.walkEnd() && !m_stopped)
-            table.Schedules[i].alarm.clear();
+            table.setAlarm(i, QString());
     }
 }
 

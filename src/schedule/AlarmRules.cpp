@@ -26,6 +26,40 @@ bool isAlarmDue(const ScheduleEntry &entry, const QDateTime &now)
     return *time <= QTime(current.hour(), current.minute());
 }
 
+namespace {
+
+constexpr Moment MinutesPerDay = 24 * 60;
+
+Moment momentOf(const QDate &date, int minuteOfDay)
+{
+    return date.toJulianDay() * MinutesPerDay + minuteOfDay;
+}
+
+} // namespace
+
+Moment dueMoment(const ScheduleEntry &entry)
+{
+    if (entry.alarm.isEmpty() || entry.dateKey.isEmpty() || entry.keptAsRead)
+        return NeverDue;
+    if (entry.everyYear || entry.everyMonth || entry.weekNumber != 0)
+        return AskEachTime;
+    const std::optional<QDate> date = entry.dateKey.date();
+    if (!date || !date->isValid())
+        return NeverDue;
+    // Unreadable: due from 0:00 of its day, as isAlarmDue has it.
+    const std::optional<QTime> time = AlarmText::readTime(entry.alarm);
+    return momentOf(*date, time ? time->hour() * 60 + time->minute() : 0);
+}
+
+Moment momentOf(const QDateTime &now)
+{
+    const QDate today = now.date();
+    if (!today.isValid())
+        return AskEachTime;
+    const QTime current = now.time();
+    return momentOf(today, current.hour() * 60 + current.minute());
+}
+
 QString alarmTitle(const ScheduleEntry &entry)
 {
     QString title = u"アラーム - '"_s;

@@ -44,7 +44,7 @@ DateForm collectEntries(ScheduleTable &table, const EditedDate &date,
         if (report)
             report(unreadableAlarm(entry));
         if (i < table.walkEnd())
-            table.Schedules[i].alarm.clear();
+            table.setAlarm(i, QString());
     }
     return form;
 }
@@ -112,7 +112,7 @@ void clearAlarm(ScheduleTable &table, const EditedDate &date)
 {
     for (int i = 0; i < table.walkEnd(); ++i) {
         if (date.isKeyOf(table.Schedules.at(i)))
-            table.Schedules[i].alarm.clear();
+            table.setAlarm(i, QString());
     }
 }
 

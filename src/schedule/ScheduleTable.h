@@ -1,10 +1,10 @@
 #pragma once
 
+#include "schedule/AlarmIndex.h"
 #include "schedule/ScheduleEntry.h"
 
+#include <QDateTime>
 #include <QVector>
-
-#include <vector>
 
 // The schedule table and its slot rules. Indices 0 to ScheduleCount are
 // visited by every walk, in index order; free slots are skipped. A removed
@@ -31,12 +31,22 @@ public:
     // Frees slot i: its date key and alarm text become empty, nothing moves.
     void remove(int index);
 
-    // Sets the alarm text of slot i. Alarms are set through here, append
-    // and the load, so that the slots with one are known without a walk.
+    // Sets the alarm text of slot i; an empty text clears it. Alarms are set
+    // and cleared through here, append, remove and the load, so that the
+    // slots with one, and when each is due, are known without a walk. Keys
+    // of entries with an alarm change only through remove; the month's
+    // resolving moves recurring keys, which the index leaves to the entry.
     void setAlarm(int index, const QString &alarm);
     // After Schedules has been filled directly (the load): every slot is
     // looked at once for its alarm.
     void findAlarms();
+
+    // The first slot from index on whose alarm is due at now
+    // (AlarmRules::isAlarmDue), or -1. Compares now with the index's numbers
+    // and reads an entry only when those say it is due, or when it is a
+    // recurring one. An alarm emptied in place, bypassing setAlarm, is
+    // forgotten once its moment has come.
+    int nextDueAlarm(int from, const QDateTime &now);
 
     // The first slot from index on whose alarm is set and whose key is not
     // empty, or -1. Looks only at the slots known to carry an alarm; a table
@@ -69,12 +79,13 @@ public:
 
 private:
     void noteAlarm(int index);
+    void renoteAlarm(int index);
     // Looks at every slot again when the array is not the one the list was
     // made for (replaced or resized from outside).
     void syncAlarmSlots();
 
-    // Ascending; a superset of the slots with an alarm.
-    std::vector<int> m_alarmSlots;
+    // A superset of the slots with an alarm, with when each is due.
+    AlarmIndex m_alarms;
     // The array the list was made for: a different one is looked at afresh.
     qsizetype m_indexedSize = -1;
     const ScheduleEntry *m_indexedData = nullptr;
