@@ -1,5 +1,7 @@
 #include "ical/IcsFile.h"
 
+#include "schedule/BoundedFileRead.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,18 +22,10 @@ ReadResult read(const QString &path)
     };
     if (!info.exists())
         return fail(u"ファイルがありません。"_s);
-    if (!info.isFile())
-        return fail(u"通常のファイルではありません。"_s);
-    if (info.size() > MaxFileBytes)
-        return fail(u"ファイルが大きすぎます（%1 バイトまで）。"_s.arg(MaxFileBytes));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    result.bytes = file.read(MaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    if (result.bytes.size() > MaxFileBytes)
-        return fail(u"ファイルが大きすぎます（%1 バイトまで）。"_s.arg(MaxFileBytes));
+    const BoundedFileRead::Result read = BoundedFileRead::read(path, MaxFileBytes);
+    if (!read.ok)
+        return fail(read.error);
+    result.bytes = read.bytes;
     result.ok = true;
     return result;
 }

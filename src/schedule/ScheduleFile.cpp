@@ -1,5 +1,6 @@
 #include "schedule/ScheduleFile.h"
 
+#include "schedule/BoundedFileRead.h"
 #include "schedule/KeyForms.h"
 
 #include <QDir>
@@ -389,23 +390,10 @@ LoadResult LoadScheduleFile(ScheduleTable &table, const QString &path, const Loa
         result.error = error;
         return result;
     };
-    // Checked before opening: opening a pipe for reading blocks until a
-    // writer comes, and a device may never end.
-    if (!info.isFile())
-        return fail(u"通常のファイルではありません。"_s);
-    if (info.size() > MaxFileBytes)
-        return fail(u"ファイルが大きすぎます（%1 バイトまで）。"_s.arg(MaxFileBytes));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    // Read no further than the limit, even if the file grows meanwhile.
-    const QByteArray bytes = file.read(MaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    if (bytes.size() > MaxFileBytes)
-        return fail(u"ファイルが大きすぎます（%1 バイトまで）。"_s.arg(MaxFileBytes));
-    file.close();
-    return loadFromBytes(table, bytes, callbacks);
+    const BoundedFileRead::Result read = BoundedFileRead::read(path, MaxFileBytes);
+    if (!read.ok)
+        return fail(read.error);
+    return loadFromBytes(table, read.bytes, callbacks);
 }
 
 QByteArray toBytes(const ScheduleTable &table)
