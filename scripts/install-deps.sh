@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools libxcb1-dev libfontconfig-dev
   # iCalendar import and export.
   libical-dev
   fonts-noto-cjk

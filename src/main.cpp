@@ -3,6 +3,7 @@
 #include "app/KumomadoApp.h"
 #include "platform/Clock.h"
 #include "platform/DesktopWindowing.h"
+#include "platform/FontConfigWarmUp.h"
 #include "platform/QtMessageBox.h"
 #include "platform/Translations.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     }
 
     ExitSignalWatcher::catchSignalsNow();
+    const FontConfigWarmUp fontsWarmUp;
 
     // The calendar places its own borderless window, keeps it below others
     // and reads the screen under it: it needs X11, so under Wayland it asks
