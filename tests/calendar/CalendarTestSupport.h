@@ -9,6 +9,7 @@
 #include "support/Entries.h"
 #include "support/FakeDesktop.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QList>
 #include <QStringList>
@@ -54,4 +55,41 @@ inline QStringList gridLook(const CalendarFrm &calendar)
     return look;
 }
 
+// What one day of the grid should show: its tool tip and the palette number
+// of its text, or -1 for the colour of the day's column.
+struct DayLook
+{
+    int day;
+    QString tip;
+    int colour;
+};
+
+using Entries = QList<ScheduleEntry>;
+using DayLooks = QList<DayLook>;
+
+// Column colours unlike any palette colour, so that a red entry on a Sunday
+// shows; stored as red + 256 * green + 65536 * blue.
+constexpr qint32 Sunday = 0x204080;
+constexpr qint32 Saturday = 0x408020;
+constexpr qint32 Weekday = 0x808080;
+inline const QColor SundayColour(0x80, 0x40, 0x20);
+inline const QColor SaturdayColour(0x20, 0x80, 0x40);
+inline const QColor WeekdayColour(0x80, 0x80, 0x80);
+
+// The 16 colours an entry's colour number names.
+inline const QColor PaletteColours[16] = {{0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
+                                          {128, 0, 0},     {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
+                                          {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
+                                          {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
+
+// Cells 1 to 49 run row by row, Sunday first.
+inline QColor columnColour(int cell)
+{
+    const int column = (cell - 1) % 7;
+    return column == 0 ? SundayColour : column == 6 ? SaturdayColour : WeekdayColour;
+}
+
 } // namespace CalendarTest
+
+Q_DECLARE_METATYPE(CalendarTest::Entries)
+Q_DECLARE_METATYPE(CalendarTest::DayLooks)

@@ -14,45 +14,6 @@
 using namespace CalendarTest;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-struct DayLook
-{
-    int day;
-    QString tip;
-    int colour; // a palette number, or -1 for the colour of the day's column
-};
-
-using Entries = QList<ScheduleEntry>;
-using DayLooks = QList<DayLook>;
-
-// Column colours unlike any palette colour, so that a red day on a Sunday
-// shows.
-constexpr qint32 Sunday = 0x204080;
-constexpr qint32 Saturday = 0x408020;
-constexpr qint32 Weekday = 0x808080;
-const QColor SundayColour(0x80, 0x40, 0x20);
-const QColor SaturdayColour(0x20, 0x80, 0x40);
-const QColor WeekdayColour(0x80, 0x80, 0x80);
-const QColor Red(255, 0, 0);
-const QColor LightBlue(0, 0, 255);
-
-QColor paletteColour(int number)
-{
-    return number == 12 ? Red : number == 9 ? LightBlue : QColor();
-}
-
-QColor columnColour(int cell)
-{
-    const int column = (cell - 1) % 7;
-    return column == 0 ? SundayColour : column == 6 ? SaturdayColour : WeekdayColour;
-}
-
-} // namespace
-
-Q_DECLARE_METATYPE(Entries)
-Q_DECLARE_METATYPE(DayLooks)
-
 class TestCalendarHolidays : public QObject
 {
     Q_OBJECT
@@ -191,7 +152,7 @@ void TestCalendarHolidays::daysOff()
         for (const DayLook &look : looks) {
             if (look.day == day) {
                 tip = look.tip;
-                colour = look.colour >= 0 ? paletteColour(look.colour) : colour;
+                colour = look.colour >= 0 ? PaletteColours[look.colour] : colour;
             }
         }
         const QLabel *label = textLabel(*m_calendar, n);

@@ -24,32 +24,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct DayLook
-{
-    int day;
-    QString tip;
-    int colour; // a palette number, or -1 for the colour of the day's column
-};
-
-using Entries = QList<ScheduleEntry>;
-using DayLooks = QList<DayLook>;
-
-// Column colours unlike any palette colour, so that a red entry on a Sunday
-// shows; stored as red + 256 * green + 65536 * blue.
-constexpr qint32 Sunday = 0x204080;
-constexpr qint32 Saturday = 0x408020;
-constexpr qint32 Weekday = 0x808080;
-const QColor SundayColour(0x80, 0x40, 0x20);
-const QColor SaturdayColour(0x20, 0x80, 0x40);
-const QColor WeekdayColour(0x80, 0x80, 0x80);
 constexpr qint32 Background = 0x101010;
 const QColor BackgroundColour(0x10, 0x10, 0x10);
-
-// The 16 colours an entry's colour number names.
-const QColor PaletteColours[16] = {{0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
-                                   {128, 0, 0},     {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
-                                   {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
-                                   {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
 
 class PaintCounter : public QObject
 {
@@ -64,13 +40,6 @@ protected:
         return false;
     }
 };
-
-// Cells 1 to 49 run row by row, Sunday first.
-QColor columnColour(int cell)
-{
-    const int column = (cell - 1) % 7;
-    return column == 0 ? SundayColour : column == 6 ? SaturdayColour : WeekdayColour;
-}
 
 // The tool tip on the screen now, if any.
 QLabel *shownToolTip()
@@ -91,9 +60,6 @@ QStringList keysOf(const ScheduleTable &table)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Entries)
-Q_DECLARE_METATYPE(DayLooks)
 
 class TestMonthGrid : public QObject
 {
