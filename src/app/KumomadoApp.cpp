@@ -183,9 +183,7 @@ void KumomadoApp::loadSchedules()
         if (m_splash)
             m_splash->setProgress(percent);
     };
-    callbacks.fifthWeekDropped = [this](const QString &message) {
-        m_services.messages->show(nullptr, MessageBox::Icon::Warning, ProgramTitle, message);
-    };
+    callbacks.fifthWeekDropped = [this](const QString &message) { tellDuringStartUp(message); };
     const ScheduleFile::LoadResult result =
         ScheduleFile::LoadScheduleFile(m_state.table, m_schedulePath, callbacks);
     if (result.fileMissing) {
@@ -194,13 +192,21 @@ void KumomadoApp::loadSchedules()
     }
     m_scheduleSaveMode = result.saveMode();
     if (result.readFailed) {
-        m_services.messages->show(
-            nullptr, MessageBox::Icon::Warning, ProgramTitle,
-            QStringLiteral("予定ファイルを読み込めませんでした。\r\n%1\r\n%2\r\n\r\n"
-                           "予定なしで起動します。終了時に元のファイルは %3 として残されます。")
-                .arg(QDir::toNativeSeparators(m_schedulePath), result.error,
-                     QFileInfo(ScheduleFile::keptAsidePath(m_schedulePath)).fileName()));
+        tellDuringStartUp(QStringLiteral("予定ファイルを読み込めませんでした。\r\n%1\r\n%2\r\n\r\n"
+                                         "予定なしで起動します。終了時に元のファイルは %3 として残されます。")
+                              .arg(QDir::toNativeSeparators(m_schedulePath), result.error,
+                                   QFileInfo(ScheduleFile::keptAsidePath(m_schedulePath)).fileName()));
     }
+}
+
+void KumomadoApp::tellDuringStartUp(const QString &text)
+{
+    const bool splashUp = m_splash && m_splash->isVisible();
+    if (splashUp)
+        m_splash->hide();
+    m_services.messages->show(nullptr, MessageBox::Icon::Warning, ProgramTitle, text);
+    if (splashUp)
+        m_splash->show();
 }
 
 void KumomadoApp::ensureCalendar()

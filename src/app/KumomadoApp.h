@@ -80,6 +80,9 @@ Q_SIGNALS:
 
 private:
     void loadSchedules();
+    // A message while the splash is up: the splash is stacked by no window
+    // manager, so it steps aside while the user reads the message.
+    void tellDuringStartUp(const QString &text);
     void ensureCalendar();
     void copyScreenUnder(QWidget *window, class StoredImagePanel *panel);
     void endProgram();

@@ -37,10 +37,17 @@ QString titleFamily(const DesktopWindowing &desktop)
 // of a quick start would cost more than the steps themselves.
 constexpr int RepaintIntervalMs = 16;
 
+// Left alone by the window manager: a splash that lives for a moment, takes
+// no focus and has no frame gains nothing from being managed, and managing
+// it would hold up the mapping of the calendar that follows. It stands over
+// every other window then, so start-up messages put it aside while open.
+constexpr Qt::WindowFlags SplashFlags =
+    Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint;
+
 } // namespace
 
 StartingFrm::StartingFrm(DesktopWindowing &desktop, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), m_desktop(desktop)
+    : QWidget(parent, SplashFlags), m_desktop(desktop)
 {
     setObjectName(QStringLiteral("StartingFrm"));
     setWindowTitle(QStringLiteral("Kumomado"));

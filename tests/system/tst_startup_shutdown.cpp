@@ -1,5 +1,6 @@
 // The real program under Xvfb and openbox: what it reads at start, what it
 // writes at exit, and the ways it refuses or survives odd starts.
+#include "ScreenGrab.h"
 #include "support/SystemFixture.h"
 
 #include <QFileInfo>
@@ -120,6 +121,11 @@ void TestStartupShutdown::fifthWeekEntryIsAnnouncedAndDropped()
 
     const QString message = fixture.program().waitForMessageBox();
     QVERIFY2(!message.isEmpty(), "the fifth-week message did not appear");
+    // The splash (ShowTitle is on by default), centred like the message,
+    // keeps out of its way: none of its desktop colour shows over the box.
+    const QImage box = settledGrab(fixture.session(), fixture.session().geometry(message));
+    QVERIFY(!box.isNull());
+    QCOMPARE(countPixels(box, {}, qRgb(0, 128, 128)), 0);
     QVERIFY(fixture.session().pressKeyIn(message, QStringLiteral("Return")));
     QVERIFY2(!fixture.program().waitForCalendar().isEmpty(), "start-up did not go on after the message");
     QVERIFY(fixture.program().endWith(SIGTERM));
