@@ -2,20 +2,20 @@
 // 100,000 entries of mixed kinds, per fill, with the national days off
 // hidden and shown. A fill should fit in one frame (16 ms) up to 10,000
 // entries and grow linearly with the table, and showing the days off should
-// cost no more than a tenth.
+// cost no more than a tenth. The two are filled turn about, and the median
+// fill is shown.
 
 #include "MixedTable.h"
+#include "OnOffTimings.h"
 
 #include "app/AppState.h"
 #include "app/CalendarControl.h"
 #include "monthlist/ListFrm.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 
-#include <algorithm>
-#include <cstdio>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -42,45 +42,37 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
 
     NoCalendar calendar;
-    std::printf("%10s %9s %8s %14s %14s %10s\n", "entries", "days off", "fills", "ms per fill", "slowest ms",
-                "on / off");
+    printOnOffHeader("fills");
     for (const int count : {0, 1000, 10000, 100000}) {
-        double offPerFill = 0;
-        for (const bool holidays : {false, true}) {
-            AppState state;
+        std::unique_ptr<AppState> states[2];
+        std::unique_ptr<ListFrm> lists[2];
+        for (int on = 0; on < 2; ++on) {
+            states[on] = std::make_unique<AppState>();
+            AppState &state = *states[on];
             fillMixedTable(state.table, count, true);
-            state.settings.NationalHolidays = holidays;
+            state.settings.NationalHolidays = on == 1;
             state.ListMonth = u"2024/5/01"_s;
             state.SetDaysInMonth(state.ListMonth);
-            ListFrm list(state, calendar, QDate(2024, 5, 20));
-            list.show();
-            QApplication::processEvents();
+            lists[on] = std::make_unique<ListFrm>(state, calendar, QDate(2024, 5, 20));
+            lists[on]->show();
+        }
+        QApplication::processEvents();
 
-            // May and January carry days off, June none.
-            const QString months[] = {u"2024/5/01"_s, u"2024/6/01"_s, u"2025/1/01"_s};
-            const int fills = count >= 100000 ? 6 : 30;
-            double slowest = 0;
-            QElapsedTimer total;
-            total.start();
-            for (int i = 0; i < fills; ++i) {
-                QElapsedTimer one;
-                one.start();
-                state.ListMonth = months[i % 3];
+        // May and January carry days off, June none.
+        const QString months[] = {u"2024/5/01"_s, u"2024/6/01"_s, u"2025/1/01"_s};
+        const int rounds = count >= 100000 ? 30 : 300;
+        const OnOffFigures figures = timeOnOff(
+            rounds,
+            [&](bool on, int round) {
+                AppState &state = *states[on];
+                state.ListMonth = months[round % 3];
                 state.SetDaysInMonth(state.ListMonth);
-                list.refill();
+                lists[on]->refill();
                 // The rows repaint as a frame would show them.
                 QApplication::processEvents();
-                slowest = std::max(slowest, one.nsecsElapsed() / 1e6);
-            }
-            const double perFill = total.nsecsElapsed() / 1e6 / fills;
-            if (!holidays)
-                offPerFill = perFill;
-            std::printf("%10d %9s %8d %14.2f %14.2f", count, holidays ? "shown" : "hidden", fills, perFill,
-                        slowest);
-            if (holidays && offPerFill > 0)
-                std::printf(" %10.3f", perFill / offPerFill);
-            std::printf("\n");
-        }
+            },
+            [] {});
+        printOnOff(count, rounds, figures);
     }
     return 0;
 }
