@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/ExitSignalWatcher.h"
 #include "app/KumomadoApp.h"
+#include "app/ScheduleLoadAhead.h"
 #include "platform/Clock.h"
 #include "platform/DesktopWindowing.h"
 #include "platform/FontConfigWarmUp.h"
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
 
     ExitSignalWatcher::catchSignalsNow();
     const FontConfigWarmUp fontsWarmUp;
+    ScheduleLoadAhead scheduleAhead(ScheduleFile::defaultPath());
 
     // The calendar places its own borderless window, keeps it below others
     // and reads the screen under it: it needs X11, so under Wayland it asks
@@ -42,7 +44,7 @@ int main(int argc, char *argv[])
     QtMessageBox messages;
     SystemClock clock;
     const std::unique_ptr<DesktopWindowing> desktop = DesktopWindowing::create();
-    KumomadoApp kumomado(AppServices{&messages, &clock, desktop.get(), {}, {}, true});
+    KumomadoApp kumomado(AppServices{&messages, &clock, desktop.get(), {}, {}, true, &scheduleAhead});
     if (!kumomado.Main())
         return 0;
     // An exit asked for during the start-up (a signal) has been carried out

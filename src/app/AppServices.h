@@ -5,6 +5,7 @@
 class Clock;
 class DesktopWindowing;
 class MessageBox;
+class ScheduleLoadAhead;
 
 // What the program is handed from outside; tests hand it doubles and
 // temporary paths.
@@ -16,4 +17,7 @@ struct AppServices
     QString scheduleFilePath;            // empty: the user's Cal.ini
     QString lockPath;                    // empty: the user's runtime folder
     bool watchExitSignals = true;
+    // Cal.ini already being read on a thread of its own; the start-up takes
+    // it when its path is the one to load. None: read when loading.
+    ScheduleLoadAhead *loadAhead = nullptr;
 };

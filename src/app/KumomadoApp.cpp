@@ -2,6 +2,7 @@
 
 #include "app/ExitSignalWatcher.h"
 #include "app/FirstPaintWatch.h"
+#include "app/ScheduleLoadAhead.h"
 #include "calendar/AlarmTimer.h"
 #include "calendar/CalendarAppearanceAdapter.h"
 #include "calendar/CalendarCommands.h"
@@ -184,8 +185,17 @@ void KumomadoApp::loadSchedules()
             m_splash->setProgress(percent);
     };
     callbacks.fifthWeekDropped = [this](const QString &message) { tellDuringStartUp(message); };
-    const ScheduleFile::LoadResult result =
-        ScheduleFile::LoadScheduleFile(m_state.table, m_schedulePath, callbacks);
+    ScheduleFile::LoadResult result;
+    if (ScheduleLoadAhead *ahead = m_services.loadAhead;
+        ahead && ahead->canTake() && ahead->path() == m_schedulePath) {
+        ScheduleLoadAhead::Outcome outcome = ahead->take(callbacks.progress);
+        m_state.table = std::move(outcome.table);
+        result = outcome.result;
+        for (const QString &message : std::as_const(outcome.fifthWeekMessages))
+            tellDuringStartUp(message);
+    } else {
+        result = ScheduleFile::LoadScheduleFile(m_state.table, m_schedulePath, callbacks);
+    }
     if (result.fileMissing) {
         ensureCalendar();
         m_calendar->moveToTopLeft();

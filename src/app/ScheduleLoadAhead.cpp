@@ -1,0 +1,65 @@
+#include "app/ScheduleLoadAhead.h"
+
+#include <chrono>
+#include <system_error>
+
+namespace {
+
+// How often the waiting start-up hands the progress on: once a frame.
+constexpr std::chrono::milliseconds ProgressInterval(16);
+
+} // namespace
+
+ScheduleLoadAhead::ScheduleLoadAhead(QString path) : m_path(std::move(path))
+{
+    try {
+        m_thread = std::thread([this] { read(); });
+    } catch (const std::system_error &) {
+        // No thread to be had: take() reads on the start-up's own thread.
+    }
+}
+
+ScheduleLoadAhead::~ScheduleLoadAhead()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void ScheduleLoadAhead::read()
+{
+    ScheduleFile::LoadCallbacks callbacks;
+    callbacks.progress = [this](int percent) { m_progress.store(percent, std::memory_order_relaxed); };
+    callbacks.fifthWeekDropped = [this](const QString &message) {
+        m_outcome.fifthWeekMessages.append(message);
+    };
+    m_outcome.result = ScheduleFile::LoadScheduleFile(m_outcome.table, m_path, callbacks);
+
+    const std::lock_guard lock(m_mutex);
+    m_done = true;
+    m_finished.notify_all();
+}
+
+ScheduleLoadAhead::Outcome ScheduleLoadAhead::take(const std::function<void(int percent)> &progress)
+{
+    m_taken = true;
+    if (!m_thread.joinable()) {
+        read();
+    } else {
+        int shown = -1;
+        std::unique_lock lock(m_mutex);
+        while (!m_finished.wait_for(lock, ProgressInterval, [this] { return m_done; })) {
+            const int percent = m_progress.load(std::memory_order_relaxed);
+            if (progress && percent != shown) {
+                shown = percent;
+                // Not held while the splash repaints: the reader needs it
+                // to say it has finished.
+                lock.unlock();
+                progress(percent);
+                lock.lock();
+            }
+        }
+        lock.unlock();
+        m_thread.join();
+    }
+    return std::move(m_outcome);
+}
