@@ -93,7 +93,8 @@ bool KumomadoApp::Main()
         connect(m_signals, &ExitSignalWatcher::exitRequested, this, &KumomadoApp::exitFromOutside);
     }
 
-    // One copy at a time, decided before anything is read.
+    // One copy at a time, decided before anything is loaded or written (a
+    // file read ahead is read again if another copy has saved it since).
     m_lock = std::make_unique<SingleInstanceLock>(m_services.lockPath);
     if (!m_lock->tryLock()) {
         // A signal while the user reads this ends the copy at once: it has

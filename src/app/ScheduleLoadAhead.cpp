@@ -1,5 +1,9 @@
 #include "app/ScheduleLoadAhead.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 #include <chrono>
 #include <system_error>
 
@@ -13,7 +17,7 @@ constexpr std::chrono::milliseconds ProgressInterval(16);
 ScheduleLoadAhead::ScheduleLoadAhead(QString path) : m_path(std::move(path))
 {
     try {
-        m_thread = std::thread([this] { read(); });
+        m_thread = std::thread([this] { read({}); });
     } catch (const std::system_error &) {
         // No thread to be had: take() reads on the start-up's own thread.
     }
@@ -25,10 +29,36 @@ ScheduleLoadAhead::~ScheduleLoadAhead()
         m_thread.join();
 }
 
-void ScheduleLoadAhead::read()
+ScheduleLoadAhead::FileStamp ScheduleLoadAhead::stampOf(const QString &path)
 {
+    struct stat st = {};
+    // Links followed, as the reading follows them.
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true,
+            quint64(st.st_dev),
+            quint64(st.st_ino),
+            qint64(st.st_size),
+            st.st_mtim.tv_sec,
+            st.st_mtim.tv_nsec};
+}
+
+bool ScheduleLoadAhead::isRead()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_done;
+}
+
+void ScheduleLoadAhead::read(const std::function<void(int percent)> &progress)
+{
+    // Before the reading: a file replaced while it is read differs from
+    // this afterwards whichever state the reading saw.
+    m_readStamp = stampOf(m_path);
     ScheduleFile::LoadCallbacks callbacks;
-    callbacks.progress = [this](int percent) { m_progress.store(percent, std::memory_order_relaxed); };
+    if (progress)
+        callbacks.progress = progress;
+    else
+        callbacks.progress = [this](int percent) { m_progress.store(percent, std::memory_order_relaxed); };
     callbacks.fifthWeekDropped = [this](const QString &message) {
         m_outcome.fifthWeekMessages.append(message);
     };
@@ -43,7 +73,7 @@ ScheduleLoadAhead::Outcome ScheduleLoadAhead::take(const std::function<void(int 
 {
     m_taken = true;
     if (!m_thread.joinable()) {
-        read();
+        read(progress);
     } else {
         int shown = -1;
         std::unique_lock lock(m_mutex);
@@ -60,6 +90,10 @@ ScheduleLoadAhead::Outcome ScheduleLoadAhead::take(const std::function<void(int 
         }
         lock.unlock();
         m_thread.join();
+    }
+    if (stampOf(m_path) != m_readStamp) {
+        m_outcome = Outcome();
+        read(progress);
     }
     return std::move(m_outcome);
 }

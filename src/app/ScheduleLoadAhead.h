@@ -18,7 +18,10 @@
 // table when it comes to loading it, and only then: what the reading has to
 // tell the user (the dropped fifth-week entries) is told by the start-up at
 // that point, in the order it was found. Reading never writes anything, so
-// a copy that is refused as the second one has lost nothing by it.
+// a copy that is refused as the second one has lost nothing by it. The file
+// is read before this copy holds the one-copy lock, so another copy may
+// have saved it since (one that was ending as this one started): a file
+// that is no longer the one read is read again when taken.
 class ScheduleLoadAhead
 {
 public:
@@ -39,17 +42,37 @@ public:
     const QString &path() const { return m_path; }
     // False once take() has handed the outcome over.
     bool canTake() const { return !m_taken; }
+    // True once the reading on its own thread has ended.
+    bool isRead();
 
     // Waits for the reading to end, handing its progress (0 to below 25, as
     // the file layer counts it) to progress on this thread about once a
     // frame meanwhile, and hands over what it read. Once only.
     Outcome take(const std::function<void(int percent)> &progress = {});
 
+    // What tells one state of the file from another: missing, or its
+    // device, inode, size and time of change.
+    struct FileStamp
+    {
+        bool exists = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 changedSeconds = 0;
+        qint64 changedNanoseconds = 0;
+
+        friend bool operator==(const FileStamp &, const FileStamp &) = default;
+    };
+    static FileStamp stampOf(const QString &path);
+
 private:
-    void read();
+    // Progress goes to progress when given (reading on the taker's own
+    // thread), else to m_progress for the waiting taker.
+    void read(const std::function<void(int percent)> &progress);
 
     const QString m_path;
     Outcome m_outcome;
+    FileStamp m_readStamp;
     std::atomic<int> m_progress{0};
     std::mutex m_mutex;
     std::condition_variable m_finished;

@@ -7,6 +7,8 @@
 #include "support/TestWorld.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +21,8 @@ private Q_SLOTS:
     void sameAsReadingThen_data();
     void sameAsReadingThen();
     void progressRisesBelowAQuarter();
+    void savedByAnotherCopySinceIsReadAgain_data();
+    void savedByAnotherCopySinceIsReadAgain();
     void neverTakenIsWaitedFor();
 };
 
@@ -93,6 +97,39 @@ void TestScheduleLoadAhead::progressRisesBelowAQuarter()
         if (i > 0)
             QVERIFY(seen[i] > seen[i - 1]);
     }
+}
+
+void TestScheduleLoadAhead::savedByAnotherCopySinceIsReadAgain_data()
+{
+    QTest::addColumn<bool>("existedBefore");
+    QTest::newRow("replaced") << true;
+    QTest::newRow("written where there was none") << false;
+}
+
+void TestScheduleLoadAhead::savedByAnotherCopySinceIsReadAgain()
+{
+    // A copy that was ending as this one started saves after this one read
+    // the file and before this one holds the lock: its last entry must not
+    // be lost by this copy's working on the table as it was.
+    QFETCH(bool, existedBefore);
+    const TestWorld world;
+    if (existedBefore)
+        QVERIFY(world.writeScheduleFile("\"9999/99/15\",\"給料日\",9,\"\"\r\n"));
+    ScheduleLoadAhead ahead(world.scheduleFile());
+    QTRY_VERIFY(ahead.isRead());
+
+    const QByteArray saved = "\"9999/99/15\",\"給料日\",9,\"\"\r\n\"2024/5/12\",\"最後の予定\",0,\"\"\r\n";
+    // As the program saves: a new file put in the old one's place.
+    QDir().mkpath(QFileInfo(world.scheduleFile()).path());
+    QSaveFile file(world.scheduleFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(saved);
+    QVERIFY(file.commit());
+
+    const ScheduleLoadAhead::Outcome outcome = ahead.take();
+    QVERIFY(!outcome.result.fileMissing);
+    QCOMPARE(outcome.result.recordsKept, 2);
+    QCOMPARE(dumpTable(outcome.table).last(), u"2024/5/12|||0|0|最後の予定|0|"_s);
 }
 
 void TestScheduleLoadAhead::neverTakenIsWaitedFor()
