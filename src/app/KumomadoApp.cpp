@@ -126,11 +126,14 @@ bool KumomadoApp::Main()
     }
     m_services.desktop->letEventsRun();
 
+    // The windows need no entries to be built: built first, they are built
+    // while a large Cal.ini is still being read ahead.
+    ensureCalendar();
     loadSchedules();
+    m_alarms->start();
     // Read once here; from now on the timer reads the clock and hands today on.
     const QDate today = m_services.clock->today();
     m_state.CurrentDay = today.day();
-    ensureCalendar();
 
     if (m_state.settings.Transparency) {
         // The tray icon first, so that the copy under the calendar is of the
@@ -197,8 +200,8 @@ void KumomadoApp::loadSchedules()
     } else {
         result = ScheduleFile::LoadScheduleFile(m_state.table, m_schedulePath, callbacks);
     }
+    m_tableLoaded = true;
     if (result.fileMissing) {
-        ensureCalendar();
         m_calendar->moveToTopLeft();
     }
     m_scheduleSaveMode = result.saveMode();
@@ -224,7 +227,9 @@ void KumomadoApp::ensureCalendar()
 {
     if (!m_calendar) {
         m_calendar = std::make_unique<CalendarFrm>(m_state, *m_services.desktop, [this](int percent) {
-            if (m_splash)
+            // The grid is built before the table is in, in less than a
+            // frame: the bar shows the loading first, then the draw.
+            if (m_splash && m_tableLoaded)
                 m_splash->setProgress(percent);
         });
         connect(m_calendar.get(), &CalendarFrm::queryUnload, this, &KumomadoApp::exitFromOutside);
@@ -275,8 +280,8 @@ void KumomadoApp::ensureCalendar()
             exitFromMenu();
         });
 
-        // Timer1 runs from the calendar's load, through the rest of the
-        // start-up, to the end.
+        // Timer1 runs from the end of loading, through the rest of the
+        // start-up, to the end: started by the start-up once the table is in.
         m_alarms =
             std::make_unique<AlarmTimer>(m_state, *m_calendar, *m_services.messages, *m_services.clock);
         m_alarms->setPanelHold([this](bool held) { m_calendar->holdPanel(held); });
@@ -284,7 +289,6 @@ void KumomadoApp::ensureCalendar()
             m_calendar->setToday(today);
             m_monthList->setToday(today);
         });
-        m_alarms->start();
     }
 }
 
