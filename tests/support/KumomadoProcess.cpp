@@ -81,3 +81,32 @@ QString KumomadoProcess::standardError()
 {
     return QString::fromLocal8Bit(m_process.readAllStandardError());
 }
+
+QString KumomadoProcess::describe() const
+{
+    QString text = m_process.state() == QProcess::NotRunning
+                       ? QStringLiteral("the program has ended (%1 %2)")
+                             .arg(m_process.exitStatus() == QProcess::CrashExit ? QStringLiteral("by signal")
+                                                                                : QStringLiteral("with code"))
+                             .arg(m_process.exitCode())
+                       : QStringLiteral("the program runs");
+    for (const QString &id : m_session.windowsOfPid(pid())) {
+        const QRect place = m_session.geometry(id);
+        const bool viewable = m_session.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id})
+                                  .contains(QStringLiteral("IsViewable"));
+        text += QStringLiteral("; window %1 at %2,%3 %4x%5 %6")
+                    .arg(id)
+                    .arg(place.x())
+                    .arg(place.y())
+                    .arg(place.width())
+                    .arg(place.height())
+                    .arg(viewable ? QStringLiteral("viewable") : QStringLiteral("not viewable"));
+    }
+    if (qEnvironmentVariableIsSet("KUMOMADO_TEST_STACKS") && m_process.state() != QProcess::NotRunning)
+        text += QLatin1Char('\n') +
+                m_session.run(QStringLiteral("gdb"),
+                              {QStringLiteral("-p"), QString::number(pid()), QStringLiteral("-batch"),
+                               QStringLiteral("-ex"), QStringLiteral("thread apply all bt")},
+                              60000);
+    return text;
+}

@@ -36,6 +36,9 @@ public:
     bool endWith(int signalNumber, int timeoutMs = 10000);
     bool waitForExit(int timeoutMs = 10000);
     QString standardError();
+    // What a failed wait reports: whether the program still runs (or how it
+    // ended) and each of its windows with its place and map state.
+    QString describe() const;
 
 private:
     const XSession &m_session;

@@ -43,7 +43,8 @@ bool SystemFixture::startCalendar()
         return false;
     m_calendar = m_program.waitForCalendar();
     if (m_calendar.isEmpty()) {
-        m_error = QStringLiteral("the calendar window did not appear: ") + m_program.standardError();
+        m_error = QStringLiteral("the calendar window did not appear: ") + m_program.describe() +
+                  QStringLiteral("; ") + m_program.standardError();
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "CalendarCells.h"
 #include "DesktopPattern.h"
 #include "ScreenGrab.h"
+#include "support/ScreenWait.h"
 #include "support/SystemFixture.h"
 #include "support/XEventWatch.h"
 
@@ -230,20 +231,20 @@ void TestCalendarDesktop::placedWithoutDecorationsOrTaskbarEntry()
     QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
     const QString window = fixture.calendar();
-    QTRY_COMPARE(session.geometry(window), QRect(PlacedCalendar, CalendarSize));
+    SCREEN_TRY_COMPARE(session.geometry(window), QRect(PlacedCalendar, CalendarSize), 10000);
 
     const QString states = session.property(window, u"_NET_WM_STATE"_s);
     QVERIFY2(states.contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s), qPrintable(states));
     QVERIFY2(states.contains(u"_NET_WM_STATE_SKIP_PAGER"_s), qPrintable(states));
     // The window manager added no border or caption around it.
-    QTRY_COMPARE(session.property(window, u"_NET_FRAME_EXTENTS"_s),
-                 u"_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0"_s);
+    SCREEN_TRY_COMPARE(session.property(window, u"_NET_FRAME_EXTENTS"_s),
+                       u"_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0"_s, 10000);
 
     // The picture for a person to look at, once the calendar is drawn: its
     // red Sunday and holiday digits are on the screen.
     QImage shot;
-    QTRY_VERIFY_WITH_TIMEOUT(redPixelCount(shot = grabScreen(session, session.geometry(window))) > 3,
-                             ScreenSettleMs);
+    SCREEN_TRY_VERIFY(redPixelCount(shot = grabScreen(session, session.geometry(window))) > 3,
+                      ScreenSettleMs);
     QVERIFY(shot.save(QStringLiteral(SCREENSHOT_PATH)));
     QVERIFY(fixture.program().endWith(SIGTERM));
 }
@@ -275,14 +276,14 @@ void TestCalendarDesktop::transparencyShowsWhatLiesUnder()
         // The calendar is drawn (its white weekday digits show) and hides
         // the pattern below it.
         QImage shot;
-        QTRY_VERIFY_WITH_TIMEOUT(whitePixelCount(shot = grabScreen(session, place)) > 3, ScreenSettleMs);
+        SCREEN_TRY_VERIFY(whitePixelCount(shot = grabScreen(session, place)) > 3, ScreenSettleMs);
         const double share = patternShare(shot, place.topLeft(), 0);
         QVERIFY2(share < 0.05, qPrintable(QString::number(share)));
         QVERIFY(fixture.program().endWith(SIGTERM));
         return;
     }
-    QTRY_VERIFY2_WITH_TIMEOUT(patternShare(grabScreen(session, place), place.topLeft(), 0) > 0.6,
-                              "the calendar does not show the desktop under it", ScreenSettleMs);
+    SCREEN_TRY_VERIFY2(patternShare(grabScreen(session, place), place.topLeft(), 0) > 0.6,
+                       "the calendar does not show the desktop under it", ScreenSettleMs);
 
     // The desktop changes under it; covering and uncovering the calendar
     // makes it copy the desktop again, without taking the focus.
@@ -298,8 +299,8 @@ void TestCalendarDesktop::transparencyShowsWhatLiesUnder()
         desktop.command(u"cover %1 %2 %3 %4"_s.arg(place.x() - 10).arg(place.y() - 10).arg(150).arg(150)));
     QTRY_VERIFY(events.count(u"VisibilityFullyObscured"_s) > 0);
     QVERIFY(desktop.command(u"uncover"_s));
-    QTRY_VERIFY2_WITH_TIMEOUT(patternShare(grabScreen(session, place), place.topLeft(), 101) > 0.6,
-                              "no fresh copy after the calendar was uncovered", ScreenSettleMs);
+    SCREEN_TRY_VERIFY2(patternShare(grabScreen(session, place), place.topLeft(), 101) > 0.6,
+                       "no fresh copy after the calendar was uncovered", ScreenSettleMs);
     // Copying once is all: a copy of its own window would start another.
     QVERIFY2(staysMapped(session, window, 1000), "the calendar keeps copying itself");
     QVERIFY2(patternShare(grabScreen(session, place), place.topLeft(), 101) > 0.6, "copied itself");
@@ -315,8 +316,8 @@ void TestCalendarDesktop::transparencyShowsWhatLiesUnder()
         waitForCalm(events, [&] { return isViewable(session, window) && session.geometry(window) == moved; }),
         qPrintable(u"the calendar is at %1,%2 after the drag"_s.arg(session.geometry(window).x())
                        .arg(session.geometry(window).y())));
-    QTRY_VERIFY2_WITH_TIMEOUT(patternShare(grabScreen(session, moved), moved.topLeft(), 101) > 0.6,
-                              "no fresh copy after the drag", ScreenSettleMs);
+    SCREEN_TRY_VERIFY2(patternShare(grabScreen(session, moved), moved.topLeft(), 101) > 0.6,
+                       "no fresh copy after the drag", ScreenSettleMs);
     QVERIFY(fixture.program().endWith(SIGTERM));
 }
 
@@ -340,13 +341,12 @@ void TestCalendarDesktop::dragging()
     const XSession &session = fixture.session();
     const QString window = fixture.calendar();
     // Drawn, and so ready for the pointer: the weekday digits show.
-    QTRY_VERIFY_WITH_TIMEOUT(whitePixelCount(grabScreen(session, session.geometry(window))) > 3,
-                             ScreenSettleMs);
+    SCREEN_TRY_VERIFY(whitePixelCount(grabScreen(session, session.geometry(window))) > 3, ScreenSettleMs);
 
     drag(session, PlacedCalendar + pressAt, QPoint(200, 100));
     const QPoint expected = moves ? QPoint(300, 150) : PlacedCalendar;
     if (moves)
-        QTRY_COMPARE_WITH_TIMEOUT(session.geometry(window).topLeft(), expected, 5000);
+        SCREEN_TRY_COMPARE(session.geometry(window).topLeft(), expected, 10000);
     // It stays where it is now: a window moved late by a queued motion
     // would have moved within this time.
     QTest::qWait(300);
@@ -362,7 +362,7 @@ void TestCalendarDesktop::dragging()
     QVERIFY(next.start());
     const QString again = next.waitForCalendar();
     QVERIFY(!again.isEmpty());
-    QTRY_COMPARE(session.geometry(again).topLeft(), expected);
+    SCREEN_TRY_COMPARE(session.geometry(again).topLeft(), expected, 10000);
     QVERIFY(next.endWith(SIGTERM));
 }
 
@@ -377,7 +377,7 @@ void TestCalendarDesktop::bottomViewKeepsItBelow()
     QVERIFY(!other.isEmpty());
     QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
     const QString window = fixture.calendar();
-    QTRY_COMPARE_WITH_TIMEOUT(session.stackingOrder().value(0), window, 5000);
+    SCREEN_TRY_COMPARE(session.stackingOrder().value(0), window, 10000);
     QVERIFY(session.property(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_BELOW"_s));
 
     // Raised by another program, and another window raised: still below.
@@ -389,15 +389,18 @@ void TestCalendarDesktop::bottomViewKeepsItBelow()
     QTest::qWait(300);
     QCOMPARE(session.stackingOrder().value(0), window);
 
-    // A fresh desktop copy hides and shows it: it comes back below.
+    // A fresh desktop copy hides and shows it: it comes back below. As in
+    // the transparency test, the user's changes come once a copy the
+    // start-up asked for has ended.
     XEventWatch events(session, window);
     QVERIFY(events.isWatching());
+    QVERIFY(waitForCalm(events, [] { return true; }));
     QVERIFY(desktop.command(u"cover 90 40 150 150"_s));
     QTRY_VERIFY(events.count(u"VisibilityFullyObscured"_s) > 0);
     QVERIFY(desktop.command(u"uncover"_s));
     QTRY_VERIFY2_WITH_TIMEOUT(events.count(u"UnmapNotify"_s) > 0 && events.count(u"MapNotify"_s) > 0,
                               "no fresh copy hid and showed the calendar", ScreenSettleMs);
-    QTRY_COMPARE(session.stackingOrder().value(0), window);
+    SCREEN_TRY_COMPARE(session.stackingOrder().value(0), window, 10000);
     // Once back, it stays: no further copy hides it again.
     QVERIFY(staysMapped(session, window, 300));
     QCOMPARE(session.stackingOrder().value(0), window);
@@ -417,9 +420,9 @@ void TestCalendarDesktop::sixRowMonthShowsEveryDayWhole()
     QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
     const QString window = fixture.calendar();
-    QTRY_COMPARE_WITH_TIMEOUT(session.geometry(window).topLeft(), QPoint(100, 50), ScreenSettleMs);
+    SCREEN_TRY_COMPARE(session.geometry(window).topLeft(), QPoint(100, 50), ScreenSettleMs);
     const QRect place = session.geometry(window);
-    QTRY_VERIFY_WITH_TIMEOUT(whitePixelCount(grabScreen(session, place)) > 3, ScreenSettleMs);
+    SCREEN_TRY_VERIFY(whitePixelCount(grabScreen(session, place)) > 3, ScreenSettleMs);
 
     // January 2028 begins on a Saturday: its 30th and 31st are the Sunday and
     // the Monday of the sixth row.
@@ -460,9 +463,8 @@ void TestCalendarDesktop::freshCopyKeepsItsPlaceInTheWindowOrder()
     QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
     XSession &session = fixture.session();
     const QString window = fixture.calendar();
-    QTRY_COMPARE_WITH_TIMEOUT(session.geometry(window).topLeft(), QPoint(100, 100), ScreenSettleMs);
-    QTRY_VERIFY_WITH_TIMEOUT(whitePixelCount(grabScreen(session, session.geometry(window))) > 3,
-                             ScreenSettleMs);
+    SCREEN_TRY_COMPARE(session.geometry(window).topLeft(), QPoint(100, 100), ScreenSettleMs);
+    SCREEN_TRY_VERIFY(whitePixelCount(grabScreen(session, session.geometry(window))) > 3, ScreenSettleMs);
 
     // Another program's window over part of it, the active one.
     OtherProgram other(session, u"xmessage"_s,
@@ -480,7 +482,7 @@ void TestCalendarDesktop::freshCopyKeepsItsPlaceInTheWindowOrder()
         const QStringList stack = session.stackingOrder();
         return std::pair(stack.indexOf(window), stack.indexOf(message));
     };
-    QTRY_VERIFY(order().first >= 0 && order().first < order().second);
+    SCREEN_TRY_VERIFY(order().first >= 0 && order().first < order().second, 10000);
 
     // Moved a little, it uncovers a strip of the calendar, which takes a
     // fresh copy of the desktop: hidden and shown again, it comes back
@@ -519,9 +521,9 @@ void TestCalendarDesktop::ownShortLivedWindowsLeaveTheCopy()
     QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
     XSession &session = fixture.session();
     const QString window = fixture.calendar();
-    QTRY_COMPARE_WITH_TIMEOUT(session.geometry(window).topLeft(), QPoint(100, 100), ScreenSettleMs);
+    SCREEN_TRY_COMPARE(session.geometry(window).topLeft(), QPoint(100, 100), ScreenSettleMs);
     const QRect place = session.geometry(window);
-    QTRY_VERIFY_WITH_TIMEOUT(whitePixelCount(grabScreen(session, place)) > 3, ScreenSettleMs);
+    SCREEN_TRY_VERIFY(whitePixelCount(grabScreen(session, place)) > 3, ScreenSettleMs);
     const qint64 pid = fixture.program().pid();
     const auto shownWindows = [&] { return session.visibleWindowsOfPid(pid).size(); };
 

@@ -3,6 +3,7 @@
 // would: the month jumped to is the one the calendar then titles, and the
 // options applied show on the calendar and reach Kumomado.conf at the end.
 #include "ScreenGrab.h"
+#include "support/ScreenWait.h"
 #include "support/SystemFixture.h"
 
 #include <QImage>
@@ -105,8 +106,8 @@ void TestDialogsFlow::optionsShowOnTheCalendarAndAreSaved()
     // The Saturday column, day rows only: shadows at 1480 units, rows from 600.
     const QRect saturdays(96, 38, 15, 80);
     QImage before;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        pixelsNear(before = grabScreen(session, calendar), saturdays, QColor(0, 255, 0)) > 10, 10000);
+    SCREEN_TRY_VERIFY(pixelsNear(before = grabScreen(session, calendar), saturdays, QColor(0, 255, 0)) > 10,
+                      10000);
 
     QVERIFY2(chooseFromPopup(session, pid, calendar, u"o"_s), "no popup menu on the calendar");
     const QString options = session.waitForWindowNamed(pid, u"オプション設定"_s, 10000);
@@ -134,9 +135,8 @@ void TestDialogsFlow::optionsShowOnTheCalendarAndAreSaved()
              "&OK did not close the options dialog");
 
     QImage after;
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        pixelsNear(after = grabScreen(session, calendar), saturdays, QColor(0, 150, 255)) > 10,
-        "the Saturdays did not turn blue", 10000);
+    SCREEN_TRY_VERIFY2(pixelsNear(after = grabScreen(session, calendar), saturdays, QColor(0, 150, 255)) > 10,
+                       "the Saturdays did not turn blue", 10000);
     after.save(QStringLiteral(SCREENSHOT_DIR "/options-x11-calendar.png"));
     QCOMPARE(pixelsNear(after, saturdays, QColor(0, 255, 0)), 0);
     // The frame along the top and the left edge, in the window background.
@@ -164,8 +164,7 @@ void TestDialogsFlow::transparencyFromTheOptions()
     const QRect calendar = fixture.calendarPlace();
     const QRect whole(QPoint(), calendar.size());
     QImage shot;
-    QTRY_VERIFY_WITH_TIMEOUT(pixelsNear(shot = grabScreen(session, calendar), whole, DesktopTeal) > 5000,
-                             10000);
+    SCREEN_TRY_VERIFY(pixelsNear(shot = grabScreen(session, calendar), whole, DesktopTeal) > 5000, 10000);
 
     QVERIFY2(chooseFromPopup(session, pid, calendar, u"o"_s), "no popup menu on the calendar");
     const QString options = session.waitForWindowNamed(pid, u"オプション設定"_s, 10000);
@@ -178,8 +177,8 @@ void TestDialogsFlow::transparencyFromTheOptions()
              "&OK did not close the options dialog");
 
     // What lay under the calendar shows through: the teal is gone.
-    QTRY_VERIFY2_WITH_TIMEOUT(pixelsNear(shot = grabScreen(session, calendar), whole, DesktopTeal) < 50,
-                              "the calendar still shows its plain background", 10000);
+    SCREEN_TRY_VERIFY2(pixelsNear(shot = grabScreen(session, calendar), whole, DesktopTeal) < 50,
+                       "the calendar still shows its plain background", 10000);
     shot.save(QStringLiteral(SCREENSHOT_DIR "/options-x11-transparent.png"));
     QVERIFY(fixture.program().endWith(SIGTERM));
     QCOMPARE(fixture.world().readSettings().value(u"Transparency"_s), u"True"_s);

@@ -3,6 +3,7 @@
 // and the exit writes it to Cal.ini.
 #include "CalendarCells.h"
 #include "ScreenGrab.h"
+#include "support/ScreenWait.h"
 #include "support/SystemFixture.h"
 
 #include <QDate>
@@ -53,8 +54,8 @@ void TestEditorFlow::clickSaveAndExit()
     const QPoint onDay = place.topLeft() + dayLabelPoint(day);
     const QRect dayArea(dayLabelPoint(day) - QPoint(4, 6), QSize(16, 14));
     QImage before;
-    QTRY_VERIFY2_WITH_TIMEOUT(whitePixels(before = grabScreen(session, place), dayArea) > 3,
-                              "the day's number is not drawn in white", 10000);
+    SCREEN_TRY_VERIFY2(whitePixels(before = grabScreen(session, place), dayArea) > 3,
+                       "the day's number is not drawn in white", 10000);
     QCOMPARE(redPixels(before, dayArea), 0);
 
     session.clickAt(onDay);

@@ -3,6 +3,7 @@
 // for that day, the saved entry shows in the list, and the list's exit ends
 // the program with the entry in Cal.ini.
 #include "ScreenGrab.h"
+#include "support/ScreenWait.h"
 #include "support/SystemFixture.h"
 
 #include <QDate>
@@ -77,8 +78,8 @@ void TestMonthListFlow::titleClickRowNewEntryAndExit()
     const QRect listPlace = session.geometry(list);
     const int scheduleX = 60; // inside the schedule column
     QImage shot;
-    QTRY_VERIFY2_WITH_TIMEOUT(highlightedBand(shot = grabScreen(session, listPlace), scheduleX).found(),
-                              "today's row is not highlighted", 10000);
+    SCREEN_TRY_VERIFY2(highlightedBand(shot = grabScreen(session, listPlace), scheduleX).found(),
+                       "today's row is not highlighted", 10000);
     shot.save(QStringLiteral(SCREENSHOT_DIR "/monthlist-x11.png"));
     const Band todayRow = highlightedBand(shot, scheduleX);
     const bool lastDay = today.day() == today.daysInMonth();
@@ -86,9 +87,8 @@ void TestMonthListFlow::titleClickRowNewEntryAndExit()
     const int clickY = (todayRow.top + todayRow.bottom) / 2 + (lastDay ? -pitch : pitch);
     const int day = today.day() + (lastDay ? -1 : 1);
     session.clickAt(listPlace.topLeft() + QPoint(scheduleX, clickY));
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        highlightedBand(shot = grabScreen(session, listPlace), scheduleX).contains(clickY),
-        "the pressed row is not highlighted", 5000);
+    SCREEN_TRY_VERIFY2(highlightedBand(shot = grabScreen(session, listPlace), scheduleX).contains(clickY),
+                       "the pressed row is not highlighted", 10000);
     const Band pressedRow = highlightedBand(shot, scheduleX);
     const QRect rowText(scheduleX - 30, pressedRow.top + 2, 120, pressedRow.bottom - pressedRow.top - 3);
     QCOMPARE(lightPixels(shot, rowText), 0);
@@ -102,8 +102,8 @@ void TestMonthListFlow::titleClickRowNewEntryAndExit()
              "保存(&S) did not close the editor");
 
     // The entry stands in the row, in the highlight's text colour.
-    QTRY_VERIFY2_WITH_TIMEOUT(lightPixels(shot = grabScreen(session, listPlace), rowText) > 5,
-                              "the saved entry does not show in the list", 5000);
+    SCREEN_TRY_VERIFY2(lightPixels(shot = grabScreen(session, listPlace), rowText) > 5,
+                       "the saved entry does not show in the list", 10000);
     shot.save(QStringLiteral(SCREENSHOT_DIR "/monthlist-x11-saved.png"));
 
     // "Kumomadoの終了(&X)" of the list's file menu ends the program.

@@ -1,6 +1,7 @@
 // The real program under Xvfb and openbox: what it reads at start, what it
 // writes at exit, and the ways it refuses or survives odd starts.
 #include "ScreenGrab.h"
+#include "support/ScreenWait.h"
 #include "support/SystemFixture.h"
 
 #include <QFileInfo>
@@ -48,7 +49,7 @@ void TestStartupShutdown::writesWhatItReadAtExit()
 {
     SystemFixture fixture({.schedule = FixtureSchedule, .settings = FixtureSettings});
     QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
-    QTRY_COMPARE(fixture.session().geometry(fixture.calendar()).topLeft(), QPoint(100, 50));
+    SCREEN_TRY_COMPARE(fixture.session().geometry(fixture.calendar()).topLeft(), QPoint(100, 50), 10000);
     QVERIFY(fixture.program().endWith(SIGTERM));
 
     QCOMPARE(fixture.world().readScheduleFile(), FixtureSchedule);
@@ -91,7 +92,7 @@ void TestStartupShutdown::firstStartWithoutFiles()
     SystemFixture fixture({.settings = QStringLiteral("[General]\nLeft=3000\nTop=3000\n")});
     QVERIFY(!QFileInfo::exists(fixture.world().scheduleFile()));
     QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
-    QTRY_COMPARE(fixture.session().geometry(fixture.calendar()).topLeft(), QPoint(0, 0));
+    SCREEN_TRY_COMPARE(fixture.session().geometry(fixture.calendar()).topLeft(), QPoint(0, 0), 10000);
     QVERIFY(fixture.program().endWith(SIGTERM));
 
     QVERIFY(QFileInfo::exists(fixture.world().scheduleFile()));

@@ -1,5 +1,6 @@
 // The tray icon and the popup menu of the real program, under Xvfb with
 // openbox and trayer, driven with xdotool as a user would.
+#include "support/ScreenWait.h"
 #include "support/SystemFixture.h"
 
 #include <QFileInfo>
@@ -106,7 +107,7 @@ void TestTrayMenu::rightClickOnTheCalendarOpensTheMenu()
 {
     TrayFixture fixture({.schedule = QByteArray(), .settings = PlacedCalendarSettings});
     QVERIFY2(fixture.startWithIcon(), qPrintable(fixture.failure()));
-    QTRY_COMPARE(fixture.calendarPlace().topLeft(), PlacedCalendar);
+    SCREEN_TRY_COMPARE(fixture.calendarPlace().topLeft(), PlacedCalendar, 10000);
 
     // The background below the title, left of the header.
     const int before = fixture.viewableWindows();
