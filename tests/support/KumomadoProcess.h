@@ -24,13 +24,13 @@ public:
 
     // Waits for a viewable window of the program matching the size (any size
     // when empty); returns its id or an empty text.
-    QString waitForWindow(const QSize &size = {}, int timeoutMs = 15000) const;
-    QString waitForCalendar(int timeoutMs = 15000) const { return waitForWindow(CalendarSize, timeoutMs); }
+    QString waitForWindow(const QSize &size = {}, int timeoutMs = 30000) const;
+    QString waitForCalendar(int timeoutMs = 30000) const { return waitForWindow(CalendarSize, timeoutMs); }
     // Waits for a message box of the program: a dialog titled like the
     // program (the splash window is titled so too, but is no dialog).
-    QString waitForMessageBox(int timeoutMs = 15000) const;
+    QString waitForMessageBox(int timeoutMs = 30000) const;
     // Waits for the program's tray icon: its small window in the tray.
-    QString waitForTrayIcon(int timeoutMs = 15000) const;
+    QString waitForTrayIcon(int timeoutMs = 30000) const;
     // Ends the program with a signal and waits; true when it exited by itself
     // with code 0 within the time.
     bool endWith(int signalNumber, int timeoutMs = 10000);

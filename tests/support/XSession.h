@@ -60,9 +60,9 @@ public:
     // Waits for a viewable window of the process that matches; its id, or
     // empty when none came within the time.
     QString waitForWindowOf(qint64 pid, const std::function<bool(const QString &windowId)> &matches,
-                            int timeoutMs = 15000) const;
+                            int timeoutMs = 30000) const;
     // The same for a window with the given title.
-    QString waitForWindowNamed(qint64 pid, const QString &name, int timeoutMs = 15000) const;
+    QString waitForWindowNamed(qint64 pid, const QString &name, int timeoutMs = 30000) const;
     // Absolute geometry of a window as xwininfo tells it.
     QRect geometry(const QString &windowId) const;
     QString windowName(const QString &windowId) const;

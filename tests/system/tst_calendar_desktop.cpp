@@ -20,9 +20,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // How long a fresh desktop copy may take to reach the screen: each grab
-// starts a helper program, and with the whole suite running at once the
-// hide, repaint and copy take seconds now and then.
-constexpr int ScreenSettleMs = 15000;
+// starts a helper program, and with the whole suite running at once (or a
+// build machine shared with others) the hide, repaint and copy take seconds
+// now and then. A wait ends as soon as what it waits for holds.
+constexpr int ScreenSettleMs = 30000;
 
 // The desktop helper's pattern window and the commands it follows.
 class DesktopHelper

@@ -60,7 +60,7 @@ void TestDialogsFlow::jumpShowsTheChosenMonth()
     const QRect calendar = fixture.calendarPlace();
 
     QVERIFY2(chooseFromPopup(session, pid, calendar, u"j"_s), "no popup menu on the calendar");
-    const QString jump = session.waitForWindowNamed(pid, u"ジャンプ指定"_s, 10000);
+    const QString jump = session.waitForWindowNamed(pid, u"ジャンプ指定"_s);
     QVERIFY2(!jump.isEmpty(), "ジャンプ指定(&J) opened no jump dialog");
     // The year box has the focus with its text selected: typing replaces it.
     session.xdotool({u"windowactivate"_s, u"--sync"_s, jump});
@@ -74,14 +74,14 @@ void TestDialogsFlow::jumpShowsTheChosenMonth()
 
     // The month list takes the calendar's title as its caption.
     session.clickAt(calendar.topLeft() + QPoint(40, 8), 1);
-    const QString list = session.waitForWindowNamed(pid, u"2031年 7月"_s, 10000);
+    const QString list = session.waitForWindowNamed(pid, u"2031年 7月"_s);
     QVERIFY2(!list.isEmpty(), "the calendar does not show July 2031");
     grabScreen(session, calendar).save(QStringLiteral(SCREENSHOT_DIR "/jump-x11.png"));
 
     // From the open list the jump moves the list.
     session.xdotool({u"windowactivate"_s, u"--sync"_s, list});
     session.xdotool({u"key"_s, u"--delay"_s, u"200"_s, u"alt+v"_s, u"j"_s});
-    const QString again = session.waitForWindowNamed(pid, u"ジャンプ指定"_s, 10000);
+    const QString again = session.waitForWindowNamed(pid, u"ジャンプ指定"_s);
     QVERIFY2(!again.isEmpty(), "the list's ジャンプ指定(&J) opened no jump dialog");
     session.xdotool({u"windowactivate"_s, u"--sync"_s, again});
     session.xdotool({u"type"_s, u"--delay"_s, u"30"_s, u"1951"_s});
@@ -110,7 +110,7 @@ void TestDialogsFlow::optionsShowOnTheCalendarAndAreSaved()
                       10000);
 
     QVERIFY2(chooseFromPopup(session, pid, calendar, u"o"_s), "no popup menu on the calendar");
-    const QString options = session.waitForWindowNamed(pid, u"オプション設定"_s, 10000);
+    const QString options = session.waitForWindowNamed(pid, u"オプション設定"_s);
     QVERIFY2(!options.isEmpty(), "オプション設定(&O) opened no options dialog");
     session.xdotool({u"windowactivate"_s, u"--sync"_s, options});
     const QPoint dialog = session.geometry(options).topLeft();
@@ -167,7 +167,7 @@ void TestDialogsFlow::transparencyFromTheOptions()
     SCREEN_TRY_VERIFY(pixelsNear(shot = grabScreen(session, calendar), whole, DesktopTeal) > 5000, 10000);
 
     QVERIFY2(chooseFromPopup(session, pid, calendar, u"o"_s), "no popup menu on the calendar");
-    const QString options = session.waitForWindowNamed(pid, u"オプション設定"_s, 10000);
+    const QString options = session.waitForWindowNamed(pid, u"オプション設定"_s);
     QVERIFY2(!options.isEmpty(), "オプション設定(&O) opened no options dialog");
     session.xdotool({u"windowactivate"_s, u"--sync"_s, options});
     // "カレンダの透明化" at 120, 0 of the panel "表示".
@@ -192,7 +192,7 @@ void TestDialogsFlow::aboutBoxOpensAndCloses()
     const qint64 pid = fixture.program().pid();
 
     QVERIFY2(chooseFromPopup(session, pid, fixture.calendarPlace(), u"a"_s), "no popup menu on the calendar");
-    const QString about = session.waitForWindowNamed(pid, u"Kumomadoのバージョン情報"_s, 10000);
+    const QString about = session.waitForWindowNamed(pid, u"Kumomadoのバージョン情報"_s);
     QVERIFY2(!about.isEmpty(), "バージョン情報(&A) opened no about box");
     session.xdotool({u"windowactivate"_s, u"--sync"_s, about});
     settledGrab(session, session.geometry(about)).save(QStringLiteral(SCREENSHOT_DIR "/about-x11.png"));

@@ -59,7 +59,7 @@ void TestEditorFlow::clickSaveAndExit()
     QCOMPARE(redPixels(before, dayArea), 0);
 
     session.clickAt(onDay);
-    const QString editor = session.waitForWindowNamed(pid, u"予定編集"_s, 10000);
+    const QString editor = session.waitForWindowNamed(pid, u"予定編集"_s);
     QVERIFY2(!editor.isEmpty(), "a click on a day opened no editor");
 
     session.xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"kaigi"_s});

@@ -65,7 +65,7 @@ void TestEditorKeepsText::typedTextOutlivesADetour()
 
     const QDate day = weekdayOfSecondWeek();
     session.clickAt(calendar + dayLabelPoint(day));
-    const QString editor = session.waitForWindowNamed(pid, u"予定編集"_s, 10000);
+    const QString editor = session.waitForWindowNamed(pid, u"予定編集"_s);
     QVERIFY2(!editor.isEmpty(), "a click on a day opened no editor");
     QVERIFY2(session.waitForActive(editor), "the editor did not become the active window");
 

@@ -73,7 +73,7 @@ void TestMessageBoxTexts::questionButtonsAreJapanese()
     QVERIFY2(XSession::waitFor([&] { return session.visibleWindowsOfPid(pid).size() > 1; }, 10000),
              "no popup menu opened");
     session.xdotool({u"key"_s, u"d"_s});
-    const QString question = session.waitForWindowNamed(pid, u"予定の削除"_s, 10000);
+    const QString question = session.waitForWindowNamed(pid, u"予定の削除"_s);
     QVERIFY2(!question.isEmpty(), "the deletion asked nothing");
 
     QStringList names;

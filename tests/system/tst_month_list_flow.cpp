@@ -70,7 +70,7 @@ void TestMonthListFlow::titleClickRowNewEntryAndExit()
     const QDate today = QDate::currentDate();
     session.clickAt(place.topLeft() + QPoint(40, 8));
     const QString caption = u"%1年 %2月"_s.arg(today.year()).arg(today.month());
-    const QString list = session.waitForWindowNamed(pid, caption, 10000);
+    const QString list = session.waitForWindowNamed(pid, caption);
     QVERIFY2(!list.isEmpty(), qPrintable(u"no window captioned "_s + caption));
 
     // Today's row is highlighted; the next row down (or up, on the last
@@ -94,7 +94,7 @@ void TestMonthListFlow::titleClickRowNewEntryAndExit()
     QCOMPARE(lightPixels(shot, rowText), 0);
 
     session.xdotool({u"key"_s, u"ctrl+n"_s});
-    const QString editor = session.waitForWindowNamed(pid, u"予定編集"_s, 10000);
+    const QString editor = session.waitForWindowNamed(pid, u"予定編集"_s);
     QVERIFY2(!editor.isEmpty(), "Ctrl+N opened no editor");
     session.xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"kaigi"_s});
     session.xdotool({u"key"_s, u"alt+s"_s});
