@@ -1,5 +1,8 @@
 #include "support/SystemFixture.h"
 
+#include <QDebug>
+#include <QTest>
+
 namespace {
 
 XSession::Options sessionOptions(bool tray)
@@ -24,6 +27,12 @@ SystemFixture::SystemFixture(const Options &options)
         m_error = QStringLiteral("Cal.ini could not be written");
     else if (options.settings && !m_world.writeSettings(*options.settings))
         m_error = QStringLiteral("the settings file could not be written");
+}
+
+SystemFixture::~SystemFixture()
+{
+    if (QTest::currentTestFailed() && m_program.process().state() != QProcess::NotRunning)
+        qWarning().noquote() << "after the failed check," << m_program.describe();
 }
 
 bool SystemFixture::start()

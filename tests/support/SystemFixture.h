@@ -31,6 +31,11 @@ public:
 
     SystemFixture();
     explicit SystemFixture(const Options &options);
+    // After a failed check, tells how the program stood then.
+    ~SystemFixture();
+
+    SystemFixture(const SystemFixture &) = delete;
+    SystemFixture &operator=(const SystemFixture &) = delete;
 
     // The X session is up and the files are in place.
     bool isReady() const { return m_error.isEmpty(); }

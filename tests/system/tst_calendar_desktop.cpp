@@ -299,9 +299,16 @@ void TestCalendarDesktop::transparencyShowsWhatLiesUnder()
     QVERIFY(
         desktop.command(u"cover %1 %2 %3 %4"_s.arg(place.x() - 10).arg(place.y() - 10).arg(150).arg(150)));
     QTRY_VERIFY(events.count(u"VisibilityFullyObscured"_s) > 0);
+    const int hiddenBefore = events.count(u"UnmapNotify"_s);
     QVERIFY(desktop.command(u"uncover"_s));
-    SCREEN_TRY_VERIFY2(patternShare(grabScreen(session, place), place.topLeft(), 101) > 0.6,
-                       "no fresh copy after the calendar was uncovered", ScreenSettleMs);
+    QImage shown;
+    SCREEN_TRY_VERIFY2(patternShare(shown = grabScreen(session, place), place.topLeft(), 101) > 0.6,
+                       qPrintable(u"no fresh copy after the calendar was uncovered: hidden %1 times since, "
+                                  u"shows %2 of the new pattern and %3 of the old"_s
+                                      .arg(events.count(u"UnmapNotify"_s) - hiddenBefore)
+                                      .arg(patternShare(shown, place.topLeft(), 101))
+                                      .arg(patternShare(shown, place.topLeft(), 0))),
+                       ScreenSettleMs);
     // Copying once is all: a copy of its own window would start another.
     QVERIFY2(staysMapped(session, window, 1000), "the calendar keeps copying itself");
     QVERIFY2(patternShare(grabScreen(session, place), place.topLeft(), 101) > 0.6, "copied itself");
