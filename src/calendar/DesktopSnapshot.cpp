@@ -15,7 +15,10 @@ namespace {
 constexpr int UnmapTimeoutMs = 1000;
 constexpr int SettleTimeoutMs = 250;
 constexpr int SettleStepMs = 10;
-constexpr int ExposeTimeoutMs = 1000;
+constexpr int ExposeTimeoutMs = 3000;
+// How long the exposures of a mapping that is on the screen take to reach
+// the program's queue.
+constexpr int ExposeDrainMs = 20;
 
 } // namespace
 
@@ -99,12 +102,22 @@ QPixmap DesktopSnapshot::settledCopy(const QRect &place) const
 void DesktopSnapshot::waitUntilExposed(QWidget *window) const
 {
     // Its own reappearance must be painted while the caller still holds the
-    // panel, or it would count as an exposure of its own.
+    // panel, or it would count as an exposure of its own. Qt counts the
+    // window exposed as soon as it is mapped; a window manager that frames
+    // it shows it only once it maps the frame, which on a busy machine can
+    // come well after, and the window system's exposures come then. So the
+    // wait is for both, and the exposures of the frame's mapping, sent
+    // before the window system said it is on the screen, are let in after.
     QElapsedTimer timer;
     timer.start();
     m_desktop.letEventsRun();
     QWindow *handle = window->windowHandle();
-    while (handle && !handle->isExposed() && window->isVisible() && timer.elapsed() < ExposeTimeoutMs)
+    const auto shown = [&] { return handle && handle->isExposed() && m_desktop.isOnScreen(window); };
+    while (handle && window->isVisible() && !shown() && timer.elapsed() < ExposeTimeoutMs)
         letEventsRunFor(2);
-    m_desktop.letEventsRun();
+    QElapsedTimer drain;
+    drain.start();
+    do
+        letEventsRunFor(2);
+    while (drain.elapsed() < ExposeDrainMs);
 }
