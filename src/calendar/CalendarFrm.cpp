@@ -27,6 +27,9 @@ constexpr int WindowHeightUnits = 1770;
 constexpr int MapSettleMs = 1500;
 // How long after a show the window manager has surely placed the window.
 constexpr int PlaceCheckDelayMs = 300;
+// How many times, that far apart, a shown window is looked at until the
+// window manager has put it on the screen.
+constexpr int RedrawChecks = 10;
 // How many placed entries a draw goes between looking at the clock.
 constexpr int ClockCheckEntries = 32;
 
@@ -104,7 +107,27 @@ void CalendarFrm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     m_sincePlaced.restart();
     // Looked at once the window manager has taken the window in.
-    QTimer::singleShot(PlaceCheckDelayMs, this, [this] { mendPlace(); });
+    QTimer::singleShot(PlaceCheckDelayMs, this, [this] {
+        mendPlace();
+        redrawOnceOnScreen(RedrawChecks);
+    });
+}
+
+void CalendarFrm::redrawOnceOnScreen(int checksLeft)
+{
+    if (!isVisible() || m_snapshotting)
+        return;
+    // What was drawn before the window manager showed the window's frame
+    // never reached the screen, and on a busy machine the exposure that
+    // should have it drawn again does not always come: once the window is
+    // on the screen, it is drawn again from what it holds.
+    if (!m_desktop.isOnScreen(this)) {
+        if (checksLeft > 1)
+            QTimer::singleShot(PlaceCheckDelayMs, this,
+                               [this, checksLeft] { redrawOnceOnScreen(checksLeft - 1); });
+        return;
+    }
+    update();
 }
 
 void CalendarFrm::moveEvent(QMoveEvent *event)

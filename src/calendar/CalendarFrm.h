@@ -126,6 +126,7 @@ private:
     void placeAt(const QPoint &place);
     void backToPlace();
     void mendPlace();
+    void redrawOnceOnScreen(int checksLeft);
     void adoptPlace();
     void applyWindowHints();
     void reportProgress(int percent);
