@@ -301,8 +301,18 @@ void TestCalendarDesktop::transparencyShowsWhatLiesUnder()
     QTRY_VERIFY(events.count(u"VisibilityFullyObscured"_s) > 0);
     const int hiddenBefore = events.count(u"UnmapNotify"_s);
     QVERIFY(desktop.command(u"uncover"_s));
+    // Looked at while it is shown: hidden for its copy, the calendar would
+    // let the new pattern through on its own.
     QImage shown;
-    SCREEN_TRY_VERIFY2(patternShare(shown = grabScreen(session, place), place.topLeft(), 101) > 0.6,
+    const auto showsFreshCopy = [&] {
+        const int hidden = events.count(u"UnmapNotify"_s);
+        if (hidden == hiddenBefore || !isViewable(session, window))
+            return false;
+        shown = grabScreen(session, place);
+        return isViewable(session, window) && events.count(u"UnmapNotify"_s) == hidden &&
+               patternShare(shown, place.topLeft(), 101) > 0.6;
+    };
+    SCREEN_TRY_VERIFY2(showsFreshCopy(),
                        qPrintable(u"no fresh copy after the calendar was uncovered: hidden %1 times since, "
                                   u"shows %2 of the new pattern and %3 of the old"_s
                                       .arg(events.count(u"UnmapNotify"_s) - hiddenBefore)
