@@ -23,7 +23,7 @@
 #include "platform/SingleInstanceLock.h"
 #include "schedule/DateRules.h"
 #include "schedule/ScheduleFile.h"
-#include "settings/OptionsDialog.h"
+#include "options/OptionsDialog.h"
 #include "settings/SettingsStore.h"
 
 #include <QAction>

@@ -6,10 +6,10 @@
 #include "support/FakeDesktop.h"
 
 #include "app/AppState.h"
-#include "settings/ColorButton.h"
-#include "settings/OptionFrm.h"
-#include "settings/OptionSample.h"
-#include "settings/OptionsDialog.h"
+#include "options/ColorButton.h"
+#include "options/OptionFrm.h"
+#include "options/OptionSample.h"
+#include "options/OptionsDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

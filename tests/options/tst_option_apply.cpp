@@ -4,7 +4,7 @@
 #include "support/FakeCalendarControl.h"
 
 #include "app/AppState.h"
-#include "settings/OptionApply.h"
+#include "options/OptionApply.h"
 
 #include <QTest>
 

@@ -8,8 +8,8 @@
 #include "calendar/CalendarFrm.h"
 #include "calendar/MonthGrid.h"
 #include "platform/Units.h"
-#include "settings/ColorButton.h"
-#include "settings/OptionsDialog.h"
+#include "options/ColorButton.h"
+#include "options/OptionsDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

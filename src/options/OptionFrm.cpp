@@ -1,4 +1,4 @@
-#include "settings/OptionFrm.h"
+#include "options/OptionFrm.h"
 
 #include "app/AppState.h"
 #include "app/CalendarAppearance.h"
@@ -11,9 +11,9 @@
 #include "platform/UnitGeometry.h"
 #include "platform/WaitCursor.h"
 #include "schedule/MonthTitle.h"
-#include "settings/ColorButton.h"
-#include "settings/OptionApply.h"
-#include "settings/OptionSample.h"
+#include "options/ColorButton.h"
+#include "options/OptionApply.h"
+#include "options/OptionSample.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/OptionFrm.h"
+#include "options/OptionFrm.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "settings/OptionSample.h"
+#include "options/OptionSample.h"
 
 #include "platform/GridFont.h"
 #include "platform/PagingArrow.h"

@@ -1,4 +1,4 @@
-#include "settings/ColorButton.h"
+#include "options/ColorButton.h"
 
 #include "platform/SystemColors.h"
 

@@ -1,9 +1,9 @@
-#include "settings/OptionControls.h"
+#include "options/OptionControls.h"
 
 #include "platform/SystemColors.h"
 #include "platform/UnitGeometry.h"
-#include "settings/ColorButton.h"
-#include "settings/OptionSample.h"
+#include "options/ColorButton.h"
+#include "options/OptionSample.h"
 
 #include <QCheckBox>
 #include <QComboBox>

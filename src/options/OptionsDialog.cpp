@@ -1,4 +1,4 @@
-#include "settings/OptionsDialog.h"
+#include "options/OptionsDialog.h"
 
 #include "app/AppState.h"
 #include "app/CalendarControl.h"

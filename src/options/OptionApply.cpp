@@ -1,4 +1,4 @@
-#include "settings/OptionApply.h"
+#include "options/OptionApply.h"
 
 #include "app/AppState.h"
 #include "app/CalendarControl.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/CalendarAppearance.h"
-#include "settings/OptionControls.h"
+#include "options/OptionControls.h"
 
 #include <QDate>
 #include <QStringList>
