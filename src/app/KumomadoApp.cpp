@@ -15,6 +15,7 @@
 #include "dialogs/JumpDialog.h"
 #include "editor/ScheduleEditor.h"
 #include "monthlist/MonthList.h"
+#include "options/OptionsDialog.h"
 #include "platform/Clock.h"
 #include "platform/DesktopWindowing.h"
 #include "platform/MessageBox.h"
@@ -23,7 +24,6 @@
 #include "platform/SingleInstanceLock.h"
 #include "schedule/DateRules.h"
 #include "schedule/ScheduleFile.h"
-#include "options/OptionsDialog.h"
 #include "settings/SettingsStore.h"
 
 #include <QAction>
@@ -201,9 +201,6 @@ void KumomadoApp::loadSchedules()
         result = ScheduleFile::LoadScheduleFile(m_state.table, m_schedulePath, callbacks);
     }
     m_tableLoaded = true;
-    if (result.fileMissing) {
-        m_calendar->moveToTopLeft();
-    }
     m_scheduleSaveMode = result.saveMode();
     if (result.readFailed) {
         tellDuringStartUp(QStringLiteral("予定ファイルを読み込めませんでした。\r\n%1\r\n%2\r\n\r\n"
