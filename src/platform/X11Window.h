@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 
 class QWidget;
@@ -20,14 +21,17 @@ void setKeepBelow(QWidget *window, bool below);
 // Puts the window at the bottom of the stacking order without activating it.
 void lowerToBottom(QWidget *window);
 
-// The client window directly above this one in the window manager's
-// stacking order (_NET_CLIENT_LIST_STACKING); 0 when none lies above it or
-// the order is not known.
-quint32 windowAbove(QWidget *window);
+// The client windows in the window manager's stacking order, bottom to top
+// (_NET_CLIENT_LIST_STACKING); empty when it is not known.
+QList<quint32> stackingOrder();
 
-// Asks the window manager to put the window directly below sibling, as a
-// pager would (_NET_RESTACK_WINDOW), without activating either.
-void restackBelow(QWidget *window, quint32 sibling);
+// The id the stacking order names the window by; 0 before it has one.
+quint32 windowId(QWidget *window);
+
+// Asks the window manager to put a client window at the top or the bottom
+// of its layer, as a pager would (_NET_RESTACK_WINDOW), without activating
+// it.
+void restackToEnd(quint32 window, bool top);
 
 // Whether the window, or the frame the window manager put around it, is
 // still mapped on the screen. After a hide the frame goes only once the
