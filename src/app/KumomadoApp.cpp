@@ -230,6 +230,9 @@ void KumomadoApp::ensureCalendar()
                 m_splash->setProgress(percent);
         });
         connect(m_calendar.get(), &CalendarFrm::queryUnload, this, &KumomadoApp::exitFromOutside);
+        // Every message goes where the user looks for the program: the
+        // calendar's screen.
+        m_services.messages->centreOnScreenOf(m_calendar.get());
 
         // The menu window is loaded with the calendar; its tray icon is
         // added later in the start-up.
