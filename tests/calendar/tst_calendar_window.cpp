@@ -9,7 +9,6 @@
 #include "calendar/CalendarMenuFrm.h"
 #include "calendar/CalendarMouse.h"
 #include "platform/Units.h"
-#include "schedule/DateRules.h"
 #include "settings/Settings.h"
 #include "support/ScriptedMessageBox.h"
 
@@ -173,7 +172,7 @@ void TestCalendarWindow::cellsLieWhereTheirUnitsSay()
         }
     }
     for (int n = 1; n <= 7; ++n)
-        QCOMPARE(textLabel(c, n)->text(), DateRules::weekdayCharacter(n));
+        QCOMPARE(textLabel(c, n)->text(), headerCaption(n));
     QCOMPARE(textLabel(c, 0)->palette().color(QPalette::WindowText), QColor(0, 255, 0));
 }
 
@@ -436,7 +435,7 @@ void TestCalendarWindow::laterMoveThroughTheWindowManagerIsKept()
     QVERIFY(QTest::qWaitForWindowExposed(&c));
 
     // Long after it was shown, the user moves it with the window manager.
-    QTest::qWait(1600);
+    c.setMapSettleTime(0);
     m_desktop.placeSeen = QPoint(300, 200);
     c.move(300, 200);
     QTest::qWait(50);
