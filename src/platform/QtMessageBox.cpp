@@ -37,8 +37,10 @@ protected:
             if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
                 QFont titleFont = font();
                 titleFont.setBold(true);
-                const int titleWidth =
-                    QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + TitleBarAllowance;
+                int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + TitleBarAllowance;
+                // Never wider than the screen: there a title is cut in any case.
+                if (m_screenArea.isValid())
+                    titleWidth = qMin(titleWidth, m_screenArea.width());
                 const int margins = grid->contentsMargins().left() + grid->contentsMargins().right();
                 grid->addItem(
                     new QSpacerItem(titleWidth - margins, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
