@@ -1,5 +1,7 @@
 #include "platform/QtMessageBox.h"
 
+#include "platform/X11Window.h"
+
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -12,6 +14,8 @@ namespace {
 // Room the window manager takes beside the title text in the title bar: its
 // icon, the close, minimise and maximise buttons and the margins.
 constexpr int TitleBarAllowance = 160;
+// How long the window manager may take to tell the frame it will give.
+constexpr int FrameAnswerMs = 100;
 
 // A message box as the system's are: wide enough that its whole title shows
 // (an alarm's title ends in its date and time, which matter most), and
@@ -50,9 +54,12 @@ protected:
         // The box takes its final size here; the window is mapped after.
         QMessageBox::showEvent(event);
         if (m_screenArea.isValid()) {
-            QRect place(QPoint(), frameGeometry().size());
+            // The frame is the window manager's; asked of it, the box is
+            // centred with its frame from the first showing.
+            const QMargins frame = X11Window::frameExtents(this, FrameAnswerMs).value_or(QMargins());
+            QRect place(QPoint(), size().grownBy(frame));
             place.moveCenter(m_screenArea.center());
-            move(place.topLeft());
+            move(place.topLeft() + QPoint(frame.left(), frame.top()));
         }
     }
 

@@ -1,7 +1,9 @@
 #include "platform/X11Window.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
+#include <QThread>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -20,8 +22,9 @@ xcb_connection_t *connection()
 }
 
 // Every atom used here, asked for together on first use.
-constexpr std::array UsedAtoms = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
-                                  "_NET_WM_STATE_BELOW", "_NET_RESTACK_WINDOW"};
+constexpr std::array UsedAtoms = {
+    "_NET_WM_STATE",       "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+    "_NET_WM_STATE_BELOW", "_NET_RESTACK_WINDOW",        "_NET_FRAME_EXTENTS"};
 
 // Atoms by name, asked of the server once each: a name keeps its atom as
 // long as the server runs, and each question is a round trip that the
@@ -230,6 +233,51 @@ bool isOnScreen(QWidget *window)
     const bool viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     free(attributes);
     return viewable;
+}
+
+std::optional<QMargins> frameExtents(QWidget *window, int timeoutMs)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return std::nullopt;
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    const auto read = [&]() -> std::optional<QMargins> {
+        const auto cookie = xcb_get_property(c, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4);
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(c, cookie, nullptr);
+        if (!reply)
+            return std::nullopt;
+        std::optional<QMargins> margins;
+        if (reply->format == 32 && xcb_get_property_value_length(reply) == 4 * 4) {
+            const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+            const qreal ratio = window->devicePixelRatioF();
+            margins = QMargins(qRound(v[0] / ratio), qRound(v[2] / ratio), qRound(v[1] / ratio),
+                               qRound(v[3] / ratio));
+        }
+        free(reply);
+        return margins;
+    };
+    if (const std::optional<QMargins> known = read())
+        return known;
+
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
+    // Answered by a property of the window; read until it is there, with
+    // no events run meanwhile.
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        if (const std::optional<QMargins> answered = read())
+            return answered;
+        QThread::msleep(2);
+    }
+    return std::nullopt;
 }
 
 QRect screenGeometry(QWidget *window)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
+
+#include <optional>
 
 class QWidget;
 
@@ -37,6 +40,12 @@ void restackToEnd(quint32 window, bool top);
 // still mapped on the screen. After a hide the frame goes only once the
 // window manager has handled the unmap. Elsewhere: whether it is visible.
 bool isOnScreen(QWidget *window);
+
+// The frame the window manager puts around the window, asked of it before
+// the window is first mapped (_NET_REQUEST_FRAME_EXTENTS): left, top, right
+// and bottom. Waits at most timeoutMs for the answer; none without one, or
+// elsewhere.
+std::optional<QMargins> frameExtents(QWidget *window, int timeoutMs);
 
 // Where a shown window lies on the screen, as the X server has it
 // (device-independent pixels); Qt's own geometry elsewhere.

@@ -163,8 +163,8 @@ void TestMessageBoxTexts::boxesStandInTheMiddleOfTheScreen()
     };
     const QPoint screenCentre = QRect(0, 0, 1024, 768).center();
     const auto offCentre = [&] { return (framed().center() - screenCentre).manhattanLength(); };
-    // Within the few pixels the frame, unknown before the box is mapped, takes.
-    SCREEN_TRY_VERIFY2(offCentre() <= 24,
+    // Within a pixel of rounding.
+    SCREEN_TRY_VERIFY2(offCentre() <= 2,
                        qPrintable(u"the box stands at %1,%2 %3x%4 with its frame"_s.arg(framed().x())
                                       .arg(framed().y())
                                       .arg(framed().width())
