@@ -44,8 +44,6 @@ public:
 
     // Places the window at the settings Left and Top (units).
     void placeBySettings();
-    // Moves the window's top left corner to the screen's, as a first start does.
-    void moveToTopLeft();
     // Places the title by MonthIcon: left 150 beside the month pictures, or
     // left 400 with the pictures hidden.
     void placeTitle();
