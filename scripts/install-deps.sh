@@ -11,6 +11,8 @@ packages=(
   fonts-noto-cjk
   # The toolkit's own texts (message-box buttons, dialogs) in Japanese.
   qt6-translations-l10n
+  # The menu icon's PNG sizes, rendered from the SVG when building.
+  librsvg2-bin
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xauth xkb-data x11-xkb-utils xdotool openbox trayer x11-utils)
@@ -20,6 +22,9 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(clang libclang-rt-14-dev)
   # The independent RRULE expansion that checks the exported rules.
   packages+=(python3-dateutil)
+  # The Debian package: built by CPack with its dependencies computed by
+  # dpkg-shlibdeps, its metainfo, desktop entry and manual pages validated.
+  packages+=(dpkg-dev appstream desktop-file-utils man-db)
 fi
 
 missing=()

@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // The program's commands, worked through on Cal.ini without a window (and
-// without a display): an iCalendar export and import, and the help. With no
+// without a display): an iCalendar export and import, the help and the
+// version. With no
 // argument the program is the calendar.
 //
 // While the calendar runs it holds the table in memory and writes Cal.ini
@@ -31,7 +32,7 @@ public:
     };
 
     // Whether the program was started as a command: its first argument is
-    // a long option ("--export-ics", "--help", or a mistyped one, which is
+    // a long option ("--export-ics", "--help", "--version", or a mistyped one, which is
     // told) or "-h". The toolkit's own options have one dash ("-platform",
     // and "-session ..." with which a restored desktop session starts the
     // program): with those the calendar starts.
