@@ -88,7 +88,7 @@ QString helpText(const QString &schedulePath)
            u"  --import-ics FILE   iCalendar のファイル FILE の予定を予定ファイルに取り込みます。\n"
            u"                      既にある予定（日付と内容が同じもの）は加えません。\n"
            u"                      表せないもの（毎週の繰り返しなど）は数えて標準エラーに並べます。\n"
-           u"  --version           版を表示します。\n"
+           u"  --version           バージョンを表示します。\n"
            u"  -h, --help          この説明を表示します。\n"
            u"\n"
            u"どちらのコマンドもウィンドウを開かず、カレンダーが起動中なら何もせずに終わります。\n"

@@ -15,6 +15,7 @@
 #include "dialogs/JumpDialog.h"
 #include "editor/ScheduleEditor.h"
 #include "monthlist/MonthList.h"
+#include "options/OptionsDialog.h"
 #include "platform/Clock.h"
 #include "platform/DesktopWindowing.h"
 #include "platform/MessageBox.h"
@@ -23,7 +24,6 @@
 #include "platform/SingleInstanceLock.h"
 #include "schedule/DateRules.h"
 #include "schedule/ScheduleFile.h"
-#include "options/OptionsDialog.h"
 #include "settings/SettingsStore.h"
 
 #include <QAction>
@@ -257,9 +257,11 @@ void KumomadoApp::ensureCalendar()
         m_colorChooser = std::make_unique<QtColorChooser>();
         m_appearance = std::make_unique<CalendarAppearanceAdapter>(m_state, *m_calendar);
         m_options = std::make_unique<OptionsDialog>(
-            m_state, *m_calendar, *m_appearance, *m_colorChooser, *m_services.desktop, [this] {
+            m_state, *m_calendar, *m_appearance, *m_colorChooser, *m_services.desktop, *m_services.messages,
+            [this] {
                 return OptionFrm::Environment{m_services.desktop->fontFamilies(),
-                                              m_services.desktop->canReadScreen(), m_services.clock->today()};
+                                              m_services.desktop->canReadScreen(), m_services.clock->today(),
+                                              QCoreApplication::applicationFilePath()};
             });
         m_openers.showOptions = [this] { m_options->show(); };
 

@@ -5,10 +5,10 @@
 #include "platform/WaitCursor.h"
 
 OptionsDialog::OptionsDialog(AppState &state, CalendarControl &calendar, CalendarAppearance &appearance,
-                             ColorChooser &colors, DesktopWindowing &desktop, EnvironmentFn environment,
-                             QObject *parent)
+                             ColorChooser &colors, DesktopWindowing &desktop, MessageBox &messages,
+                             EnvironmentFn environment, QObject *parent)
     : QObject(parent), m_state(state), m_calendar(calendar), m_appearance(appearance), m_colors(colors),
-      m_desktop(desktop), m_environment(std::move(environment))
+      m_desktop(desktop), m_messages(messages), m_environment(std::move(environment))
 {}
 
 OptionsDialog::~OptionsDialog() = default;
@@ -20,9 +20,11 @@ void OptionsDialog::show()
     WaitCursor wait;
     if (!m_form) {
         m_form = std::make_unique<OptionFrm>(m_state, m_calendar, m_appearance, m_colors, m_desktop,
-                                             m_environment());
+                                             m_messages, m_environment());
         connect(m_form.get(), &OptionFrm::unloaded, this, &OptionsDialog::unload);
         m_form->setMonthList(m_monthList);
+    } else {
+        m_form->readAutostart();
     }
     m_form->show();
     m_form->raise();

@@ -4,6 +4,7 @@
 #include "ScriptedColorChooser.h"
 #include "support/FakeCalendarControl.h"
 #include "support/FakeDesktop.h"
+#include "support/ScriptedMessageBox.h"
 
 #include "app/AppState.h"
 #include "options/ColorButton.h"
@@ -30,11 +31,14 @@ struct OptionWorld
     FakeCalendarAppearance appearance{state.settings, log};
     ScriptedColorChooser chooser;
     FakeDesktop desktop;
+    ScriptedMessageBox messages;
     OptionFrm::Environment environment{
         {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"), QStringLiteral("Noto Sans CJK JP")},
         true,
-        QDate(2024, 5, 12)};
-    OptionsDialog dialog{state, calendar, appearance, chooser, desktop, [this] { return environment; }};
+        QDate(2024, 5, 12),
+        QStringLiteral("/usr/bin/kumomado")};
+    OptionsDialog dialog{
+        state, calendar, appearance, chooser, desktop, messages, [this] { return environment; }};
 
     OptionWorld() { state.DisplayedMonth = QStringLiteral("2024/5/01"); }
 
