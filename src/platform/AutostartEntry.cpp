@@ -59,15 +59,20 @@ QString text(const QString &programPath)
 {
     if (programPath.isEmpty() || hasControlCharacter(programPath))
         return {};
+    // TryExec: once the program is gone (its package removed) the session
+    // passes the entry over instead of failing to start it at every login.
+    QString tryExec = programPath;
+    tryExec.replace(u'\\', u"\\\\"_s);
     return u"[Desktop Entry]\n"
            u"Type=Application\n"
            u"Name=Kumomado\n"
            u"Comment=A month calendar on the desktop\n"
            u"Comment[ja]=デスクトップに置く月めくりカレンダー\n"
+           u"TryExec=%2\n"
            u"Exec=%1\n"
            u"Icon=kumomado\n"
            u"Terminal=false\n"
-           u"StartupNotify=false\n"_s.arg(execValue(programPath));
+           u"StartupNotify=false\n"_s.arg(execValue(programPath), tryExec);
 }
 
 QString write(const QString &programPath)

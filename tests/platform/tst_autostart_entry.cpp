@@ -97,8 +97,8 @@ void TestAutostartEntry::writtenAndRemoved()
     QVERIFY(AutostartEntry::exists());
     const QStringList lines = QString::fromUtf8(readAll(path)).split(u'\n');
     QCOMPARE(lines.first(), u"[Desktop Entry]"_s);
-    for (const QString &line :
-         {u"Type=Application"_s, u"Exec=/usr/bin/kumomado"_s, u"Terminal=false"_s, u"Icon=kumomado"_s})
+    for (const QString &line : {u"Type=Application"_s, u"Exec=/usr/bin/kumomado"_s,
+                                u"TryExec=/usr/bin/kumomado"_s, u"Terminal=false"_s, u"Icon=kumomado"_s})
         QVERIFY2(lines.contains(line), qPrintable(line));
 
     QCOMPARE(AutostartEntry::remove(), QString());
