@@ -4,6 +4,7 @@
 #include "ical/IcsFile.h"
 #include "ical/IcsImport.h"
 #include "ical/IcsReport.h"
+#include "platform/Clock.h"
 #include "platform/SingleInstanceLock.h"
 #include "schedule/ScheduleFile.h"
 
@@ -128,9 +129,7 @@ public:
         ScheduleTable table;
         if (!load(table))
             return CommandLine::Failure;
-        const QDateTime now =
-            m_environment.now.isValid() ? m_environment.now : QDateTime::currentDateTimeUtc();
-        const IcsExport::Result result = IcsExport::exportTable(table, now);
+        const IcsExport::Result result = IcsExport::exportTable(table, m_environment.clock.now());
         const QString summary = IcsReport::exportSummary(result);
         if (file == u"-") {
             if (m_out.write(result.bytes) != result.bytes.size()) {
@@ -250,7 +249,8 @@ int CommandLine::runForProcess()
     QFile err;
     if (!out.open(stdout, QIODevice::WriteOnly) || !err.open(stderr, QIODevice::WriteOnly))
         return Failure;
-    const int status = run(QCoreApplication::arguments().mid(1), Environment{}, out, err);
+    const SystemClock clock;
+    const int status = run(QCoreApplication::arguments().mid(1), Environment{clock, {}, {}}, out, err);
     out.flush();
     err.flush();
     return status;

@@ -12,6 +12,7 @@
 #include "options/OptionSample.h"
 #include "options/OptionsDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -37,8 +38,12 @@ struct OptionWorld
         true,
         QDate(2024, 5, 12),
         QStringLiteral("/usr/bin/kumomado")};
-    OptionsDialog dialog{
-        state, calendar, appearance, chooser, desktop, messages, [this] { return environment; }};
+    bool waitCursorAtLoad = false;
+    OptionsDialog dialog{state, calendar, appearance, chooser, desktop, messages, [this] {
+                             const QCursor *cursor = QApplication::overrideCursor();
+                             waitCursorAtLoad = cursor && cursor->shape() == Qt::WaitCursor;
+                             return environment;
+                         }};
 
     OptionWorld() { state.DisplayedMonth = QStringLiteral("2024/5/01"); }
 
