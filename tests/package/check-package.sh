@@ -4,7 +4,8 @@
 # the files meant to be installed and no maintainer scripts, the desktop
 # entry and the metainfo as their validators see them, icons of the sizes
 # their folders name, both manual pages rendered without a warning, and the
-# program telling the package's version.
+# program telling the package's version; installed and purged in a private
+# root, it leaves a user's files alone.
 #   check-package.sh SOURCE_DIR BUILD_DIR OUT_DIR VERSION
 set -uo pipefail
 source_dir=$1 build=$2 out=$3 version=$4
@@ -120,6 +121,31 @@ for page in "$share/man/man1/kumomado.1.gz" "$share/man/ja/man1/kumomado.1.gz"; 
 done
 grep -q '^NAME' <<<"$(LC_ALL=C.UTF-8 man -l "$share/man/man1/kumomado.1.gz")" || fail "no NAME in the English page"
 grep -q '^名前' <<<"$(LC_ALL=C.UTF-8 man -l "$share/man/ja/man1/kumomado.1.gz")" || fail "no 名前 in the Japanese page"
+
+# Installed and purged by dpkg in a root folder of its own (the machine's
+# packages untouched), with a user's files there: the program goes, the
+# user's schedule, settings and autostart entry stay as they were.
+private=$root/private
+mkdir -p "$private/var/lib/dpkg/info" "$private/var/lib/dpkg/updates" "$private/var/lib/dpkg/triggers"
+touch "$private/var/lib/dpkg/status"
+home=$private/home/user
+user_files=$(printf '%s\n' "$home/.local/share/Sorano/Kumomado/Cal.ini" "$home/.config/Sorano/Kumomado.conf" \
+  "$home/.config/autostart/kumomado.desktop" | sort)
+for file in $user_files; do
+  mkdir -p "$(dirname "$file")"
+  echo "kept: $file" >"$file"
+done
+dpkg_private=(dpkg --root="$private" --force-depends --force-script-chrootless)
+[ "$(id -u)" -eq 0 ] || dpkg_private+=(--force-not-root)
+"${dpkg_private[@]}" -i "$deb" >/dev/null 2>&1 || fail "dpkg could not install the package in a private root"
+[ -x "$private/usr/bin/kumomado" ] || fail "the private install holds no program"
+"${dpkg_private[@]}" --purge kumomado >/dev/null 2>&1 || fail "dpkg could not purge the package"
+[ -e "$private/usr/bin/kumomado" ] && fail "the program is still there after the purge"
+left=$(find "$private" -path "$private/var/lib/dpkg" -prune -o -type f -print | sort)
+[ "$left" = "$user_files" ] || fail "after the purge the files are: $left"
+for file in $user_files; do
+  [ "$(cat "$file")" = "kept: $file" ] || fail "$file changed"
+done
 
 # The packaged program tells the package's version, without a display.
 told=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/kumomado" --version)
