@@ -21,7 +21,9 @@ if [ -f "$build/CMakeCache.txt" ]; then
     exit 1
   fi
 else
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  # A folder of its own for the package: CPack's install builds only what
+  # is installed, not the tests.
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 fi
 cmake --build "$build" -j"${JOBS:-$(nproc)}" --target kumomado kumomado_desktop_files >&2
 
