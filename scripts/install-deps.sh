@@ -22,6 +22,8 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(clang libclang-rt-14-dev)
   # The independent RRULE expansion that checks the exported rules.
   packages+=(python3-dateutil)
+  # The formatting check: every C++ file as clang-format writes it.
+  packages+=(clang-format)
   # The Debian package: built by CPack with its dependencies computed by
   # dpkg-shlibdeps, its metainfo, desktop entry and manual pages validated.
   packages+=(dpkg-dev appstream desktop-file-utils man-db)
