@@ -238,8 +238,8 @@ void KumomadoApp::ensureCalendar()
         // added later in the start-up.
         m_menu = std::make_unique<CalendarMenuFrm>();
         connect(m_menu->exitItem(), &QAction::triggered, this, &KumomadoApp::exitFromMenu);
-        m_commands = std::make_unique<CalendarCommands>(m_state, *m_menu, *m_calendar, *m_calendar,
-                                                        *m_services.messages, m_openers, *m_services.desktop);
+        m_commands = std::make_unique<CalendarCommands>(m_state, *m_menu, *m_calendar, *m_services.messages,
+                                                        m_openers, *m_services.desktop);
         m_mouse = std::make_unique<CalendarMouse>(m_state, *m_calendar, *m_commands, *m_services.desktop);
 
         m_editor =

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/CalendarControl.h"
-#include "calendar/CalendarGridView.h"
 #include "calendar/DesktopSnapshot.h"
 #include "calendar/DrawQueue.h"
 #include "calendar/ShortLivedWindowWatch.h"
@@ -29,7 +28,7 @@ class MonthGrid;
 //
 // Draws and desktop copies let pending window events run; what is asked for
 // in the middle of one waits in a DrawQueue until it has ended.
-class CalendarFrm : public QWidget, public CalendarControl, public CalendarGridView
+class CalendarFrm : public QWidget, public CalendarControl
 {
     Q_OBJECT
 
@@ -88,7 +87,7 @@ public:
     void disableCalendar() override;
     QWidget *calendarWindow() override { return this; }
     // The caption of a cell's text label (0 the title, 8 to 49 the days).
-    QString cellCaption(int cell) const override;
+    QString cellCaption(int cell) const;
 
     // The frame and the line under the title in BoxColor, with CalendarBox on.
     void drawFrame();

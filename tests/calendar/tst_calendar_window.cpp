@@ -128,8 +128,7 @@ void TestCalendarWindow::attachMouse()
     };
     m_openers.openMonthList = [this] { m_opened << u"list"_s; };
     m_desktop.pointer = QPoint(5, 5);
-    m_commands =
-        std::make_unique<CalendarCommands>(*m_state, *m_menu, c, c, m_messages, m_openers, m_desktop);
+    m_commands = std::make_unique<CalendarCommands>(*m_state, *m_menu, c, m_messages, m_openers, m_desktop);
     m_mouse = std::make_unique<CalendarMouse>(*m_state, c, *m_commands, m_desktop);
     connect(m_menu->menu(), &QMenu::aboutToShow, this, [this] {
         m_opened << u"menu"_s;
