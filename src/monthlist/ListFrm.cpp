@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -457,6 +458,22 @@ void ListFrm::resizeEvent(QResizeEvent *event)
     m_menuBar->setGeometry(0, 0, width(), barHeight);
     m_client->setGeometry(0, barHeight, width(), height() - barHeight);
     arrange(Units::toUnits(width()), Units::toUnits(m_client->height()));
+}
+
+void ListFrm::wheelEvent(QWheelEvent *event)
+{
+    // The cells and panels leave the wheel to their window: over the rows
+    // it turns the scroll bar, exactly as over the bar itself.
+    const QPoint overPanel = m_backPic->mapFrom(this, event->position().toPoint());
+    if (!m_backPic->rect().contains(overPanel)) {
+        event->ignore();
+        return;
+    }
+    QWheelEvent forwarded(m_scroll->mapFrom(this, event->position()), event->globalPosition(),
+                          event->pixelDelta(), event->angleDelta(), event->buttons(), event->modifiers(),
+                          event->phase(), event->inverted(), event->source(), event->pointingDevice());
+    QCoreApplication::sendEvent(m_scroll, &forwarded);
+    event->setAccepted(forwarded.isAccepted());
 }
 
 void ListFrm::popupEditMenu(const QPoint &globalPos)

@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace Qt::StringLiterals;
 using namespace TestEntries;
@@ -17,6 +19,18 @@ namespace {
 QRect units(const QWidget *widget)
 {
     return ListUnits::unitsOf(widget);
+}
+
+// One notch of the mouse wheel (down for a negative delta) over a point of
+// a widget, as the window system hands it: unaccepted, it goes on to the
+// widget's parents.
+void turnWheel(QWidget *widget, const QPoint &at, int delta, Qt::KeyboardModifiers modifiers = {})
+{
+    QWheelEvent wheel(at, widget->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    // notify() keeps the event spontaneous, as sendEvent() would not.
+    qApp->notify(widget, &wheel);
 }
 
 } // namespace
@@ -34,6 +48,8 @@ private Q_SLOTS:
     void realResizeFollowsTheWindow();
     void scrollingMovesTheRows();
     void scrollValueKeptOrClampedByAFill();
+    void wheelOverTheRowsTurnsTheBar_data();
+    void wheelOverTheRowsTurnsTheBar();
     void todaysRowHighlightedAndScrolledTo_data();
     void todaysRowHighlightedAndScrolledTo();
     void looksRightAtItsOwnSize();
@@ -288,6 +304,54 @@ void TestListWindow::scrollValueKeptOrClampedByAFill()
     form->refill();
     QCOMPARE(form->scrollBar()->maximum(), 55); // (5887 + 9 x 220 - 2415) / 100 = 54.52
     QCOMPARE(form->scrollBar()->value(), 35);
+}
+
+void TestListWindow::wheelOverTheRowsTurnsTheBar_data()
+{
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("fromTheEnd"); // else from the middle of the range
+
+    QTest::newRow("schedule cell, down") << u"ScheduleLB_12"_s << -120 << 0 << false;
+    QTest::newRow("date cell, up") << u"DateLB_12"_s << 120 << 0 << false;
+    QTest::newRow("alarm cell, two notches down") << u"AlarmLB_12"_s << -240 << 0 << false;
+    QTest::newRow("page with shift, down") << u"DayLB_12"_s << -120 << int(Qt::ShiftModifier) << false;
+    QTest::newRow("below the last row, up") << u"ListPic"_s << 120 << 0 << true;
+}
+
+void TestListWindow::wheelOverTheRowsTurnsTheBar()
+{
+    QFETCH(QString, over);
+    QFETCH(int, delta);
+    QFETCH(int, modifiers);
+    QFETCH(bool, fromTheEnd);
+
+    ListFixture f;
+    ListFrm *form = f.open(2024, 5);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QScrollBar *bar = form->scrollBar();
+    const int start = fromTheEnd ? bar->maximum() : bar->maximum() / 2;
+
+    // What the same wheel does over the bar itself.
+    bar->setValue(start);
+    turnWheel(bar, bar->rect().center(), delta, Qt::KeyboardModifiers(modifiers));
+    const int expected = bar->value();
+    QVERIFY(expected != start);
+
+    bar->setValue(start);
+    QWidget *target = form->findChild<QWidget *>(over);
+    QVERIFY(target);
+    // Below the last row: the free row at the bottom of ListPic.
+    const QPoint at = over == u"ListPic"_s ? QPoint(40, target->height() - 3) : QPoint(5, 5);
+    turnWheel(target, at, delta, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(bar->value(), expected);
+    QCOMPARE(units(form->listPic()).top(), -100 * expected);
+
+    // Over the headers and the tool bar the list stays where it is.
+    turnWheel(form->header(2), QPoint(5, 5), delta);
+    turnWheel(form->toolbar(), QPoint(5, 5), delta);
+    QCOMPARE(bar->value(), expected);
 }
 
 void TestListWindow::todaysRowHighlightedAndScrolledTo_data()
