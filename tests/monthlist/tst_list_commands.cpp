@@ -115,6 +115,8 @@ private Q_SLOTS:
     void closeHandsTheCalendarBack();
     void reopeningStartsAfresh();
     void secondOpeningRefillsTheSameWindow();
+    void secondOpeningRestoresAMinimisedList_data();
+    void secondOpeningRestoresAMinimisedList();
     void exitAsksTheProgramToEnd();
     void controlCallsWhileClosedDoNothing();
 };
@@ -655,6 +657,30 @@ void TestListCommands::secondOpeningRefillsTheSameWindow()
     QCOMPARE(form->windowTitle(), u"2024年 6月"_s);
     QCOMPARE(form->listedDays(), 30);
     QVERIFY(f.state.ListOpen);
+}
+
+void TestListCommands::secondOpeningRestoresAMinimisedList_data()
+{
+    QTest::addColumn<int>("before"); // the state before it was minimised
+    QTest::newRow("normal") << int(Qt::WindowNoState);
+    QTest::newRow("maximised") << int(Qt::WindowMaximized);
+}
+
+void TestListCommands::secondOpeningRestoresAMinimisedList()
+{
+    QFETCH(int, before);
+
+    CommandFixture f;
+    ListFrm *form = f.open(2024, 5);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->setWindowState(Qt::WindowStates(before) | Qt::WindowMinimized);
+    QTRY_VERIFY(form->isMinimized());
+
+    QCOMPARE(f.open(2024, 5), form);
+    QTRY_VERIFY(!form->isMinimized());
+    // Back as it was before, shown.
+    QCOMPARE(form->windowState() & ~Qt::WindowActive, Qt::WindowStates(before));
+    QVERIFY(form->isVisible());
 }
 
 void TestListCommands::exitAsksTheProgramToEnd()

@@ -1,7 +1,8 @@
 // The month list with the real program: a click on the calendar's title
 // opens it for the shown month, a click on a row and Ctrl+N open the editor
 // for that day, the saved entry shows in the list, and the list's exit ends
-// the program with the entry in Cal.ini.
+// the program with the entry in Cal.ini. The tray menu's list command
+// brings a minimised list back in front.
 #include "ScreenGrab.h"
 #include "support/ScreenWait.h"
 #include "support/SystemFixture.h"
@@ -9,6 +10,8 @@
 #include <QDate>
 #include <QImage>
 #include <QTest>
+
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +46,19 @@ Band highlightedBand(const QImage &image, int x)
     return band;
 }
 
+// Opens the popup menu from the tray icon and, once it shows, chooses an
+// item by its access key.
+bool chooseFromTray(const XSession &session, qint64 pid, const QString &icon, const QString &key)
+{
+    const qsizetype before = session.visibleWindowsOfPid(pid).size();
+    session.xdotool({u"mousemove"_s, u"--window"_s, icon, u"8"_s, u"8"_s});
+    session.xdotool({u"click"_s, u"3"_s});
+    if (!XSession::waitFor([&] { return session.visibleWindowsOfPid(pid).size() > before; }, 10000))
+        return false;
+    session.xdotool({u"key"_s, key});
+    return true;
+}
+
 int lightPixels(const QImage &image, const QRect &area)
 {
     return countPixels(image, area, [](QRgb pixel) { return qGray(pixel) > 200; });
@@ -56,6 +72,7 @@ class TestMonthListFlow : public QObject
 
 private Q_SLOTS:
     void titleClickRowNewEntryAndExit();
+    void listCommandRestoresAMinimisedList();
 };
 
 void TestMonthListFlow::titleClickRowNewEntryAndExit()
@@ -114,6 +131,46 @@ void TestMonthListFlow::titleClickRowNewEntryAndExit()
     const QString key = u"%1/%2/%3"_s.arg(today.year()).arg(today.month()).arg(day);
     QCOMPARE(QString::fromUtf8(fixture.world().readScheduleFile()),
              u"\"%1\",\"kaigi\",0,\"\"\r\n"_s.arg(key));
+}
+
+void TestMonthListFlow::listCommandRestoresAMinimisedList()
+{
+    SystemFixture fixture({.schedule = QByteArray(), .settings = PlacedCalendarSettings, .tray = true});
+    QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
+    const XSession &session = fixture.session();
+    const qint64 pid = fixture.program().pid();
+    const QString icon = fixture.program().waitForTrayIcon();
+    QVERIFY2(!icon.isEmpty(), "no tray icon appeared");
+
+    // "####年##月の一覧(&M)" opens the list for the calendar's month.
+    const QDate today = QDate::currentDate();
+    const QString caption = u"%1年 %2月"_s.arg(today.year()).arg(today.month());
+    QVERIFY2(chooseFromTray(session, pid, icon, u"m"_s), "the tray icon opened no menu");
+    const QString list = session.waitForWindowNamed(pid, caption);
+    QVERIFY2(!list.isEmpty(), qPrintable(u"no window captioned "_s + caption));
+
+    session.xdotool({u"windowminimize"_s, u"--sync"_s, list});
+    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(list); }, 10000),
+             "the list did not minimise");
+
+    // Chosen again while minimised: shown, no longer hidden, in front.
+    QVERIFY2(chooseFromTray(session, pid, icon, u"m"_s), "the tray icon opened no menu");
+    QVERIFY2(XSession::waitFor([&] { return session.visibleWindowsOfPid(pid).contains(list); }, 10000),
+             "the list command left the list minimised");
+    QVERIFY2(
+        XSession::waitFor(
+            [&] { return !session.property(list, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_HIDDEN"_s); },
+            10000),
+        qPrintable(session.property(list, u"_NET_WM_STATE"_s)));
+    QVERIFY2(XSession::waitFor(
+                 [&] {
+                     const QStringList order = session.stackingOrder();
+                     return order.indexOf(list) > order.indexOf(fixture.calendar());
+                 },
+                 10000),
+             qPrintable(session.stackingOrder().join(u' ')));
+    QVERIFY2(session.waitForActive(list, 10000), qPrintable(u"active: "_s + session.activeWindow()));
+    QVERIFY(fixture.program().endWith(SIGTERM));
 }
 
 QTEST_GUILESS_MAIN(TestMonthListFlow)
