@@ -1,8 +1,11 @@
 #include "monthlist/ListCell.h"
 
+#include "monthlist/ListUnits.h"
+#include "platform/Units.h"
+
 #include <QPainter>
 
-#include <cmath>
+#include <algorithm>
 
 ListCell::ListCell(const QString &name, int index, Qt::Alignment alignment, QWidget *parent)
     : QLabel(parent), m_index(index), m_alignment(alignment)
@@ -58,6 +61,11 @@ QColor ListCell::foreground() const
     return palette().color(QPalette::WindowText);
 }
 
+void ListCell::setCoveredBottomUnits(int units)
+{
+    m_coveredBottomUnits = units;
+}
+
 void ListCell::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -75,15 +83,21 @@ void ListCell::paintEvent(QPaintEvent *)
 
     // A line ends at each carriage return, as the row's height counts them;
     // a line feed alone (a text typed on two lines) stays within its line.
+    // The shares are taken in units and turned into pixels by the edges the
+    // cell itself was placed by, so that they meet the neighbouring rows'.
     const QStringList lines = text().split(QLatin1Char('\r'));
-    const double pitch = double(height()) / lines.size();
+    QRect units = ListUnits::unitsOf(this);
+    if (units.isEmpty())
+        units = QRect(0, 0, Units::toUnits(width()), Units::toUnits(height()));
+    const double share = double(units.height()) / lines.size();
+    const int origin = Units::toPixels(units.top());
     for (int k = 0; k < lines.size(); ++k) {
         QString line = lines.at(k);
         if (line.startsWith(QLatin1Char('\n')))
             line.remove(0, 1);
-        const int top = int(std::lround(k * pitch));
-        const int bottom = int(std::lround((k + 1) * pitch));
-        const QRect box(inner.left(), top, inner.width(), bottom - top);
+        const int top = Units::toPixels(units.top() + k * share) - origin + 1;
+        const int bottom = Units::toPixels(units.top() + (k + 1) * share - m_coveredBottomUnits) - origin;
+        const QRect box(inner.left(), top, inner.width(), std::max(0, bottom - top));
         painter.drawText(box, int(m_alignment | Qt::AlignVCenter | Qt::TextDontClip | Qt::TextSingleLine),
                          line);
     }

@@ -7,9 +7,9 @@
 // ScheduleLB, AlarmLB) or a column header. It stays a QLabel holding its
 // caption as plain text, so that screen readers read it; lines of the
 // caption (separated by CR LF) are drawn one per equal share of the
-// cell's height, as the rows give each line its own fixed height, rather
-// than at the font's line spacing, which for the Japanese fonts here is
-// taller than a row's line.
+// cell's height, as the rows give each line its own height, each centred
+// in the part of its share that shows: below the border line above it and
+// above whatever covers the cell's bottom.
 class ListCell : public QLabel
 {
     Q_OBJECT
@@ -31,10 +31,16 @@ public:
     void setForeground(const QColor &color);
     QColor foreground() const;
 
+    // How much of the cell's bottom (units) the text leaves free: its own
+    // border line (15) unless told otherwise, as for a row the next row's
+    // border that lies over it.
+    void setCoveredBottomUnits(int units);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     int m_index;
     Qt::Alignment m_alignment;
+    int m_coveredBottomUnits = 15;
 };

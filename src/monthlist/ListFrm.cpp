@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -100,10 +101,11 @@ ListFrm::ListFrm(AppState &state, CalendarControl &calendar, const QDate &today,
     m_state.ListSavedForeColor = 0;
 
     const QFont font = gothicFont(9);
-    m_rows[0] = ListRow(0, m_listPic, font);
+    m_lineUnits = ListRow::lineUnitsFor(QFontMetrics(font).height());
+    m_rows[0] = ListRow(0, m_listPic, font, m_lineUnits);
     m_rows[0].setVisible(false);
     for (int d = 1; d <= RowCount; ++d) {
-        m_rows[std::size_t(d)] = ListRow(d, m_listPic, font, &m_rows[0]);
+        m_rows[std::size_t(d)] = ListRow(d, m_listPic, font, m_lineUnits, &m_rows[0]);
         for (ListCell *cell : m_rows[std::size_t(d)].cells())
             cell->installEventFilter(this);
         m_rows[std::size_t(d)].setVisible(true);
@@ -307,7 +309,7 @@ void ListFrm::layoutRows(int days)
         ListRow &row = m_rows[std::size_t(d)];
         const int lines = row.schedule()->lineCount();
         row.setTop(top);
-        row.setHeight(lines * ListRow::LineUnits);
+        row.setHeight(lines * m_lineUnits);
         row.setVisible(true);
         extra += lines - 1;
         top += row.height() - ListRow::RowOverlapUnits;
@@ -318,8 +320,7 @@ void ListFrm::layoutRows(int days)
         m_rows[std::size_t(d)].setVisible(false);
     }
     QRect pic = ListUnits::unitsOf(m_listPic);
-    pic.setHeight((templateRow.height() - ListRow::RowOverlapUnits) * (days + 1) +
-                  extra * ListRow::LineUnits);
+    pic.setHeight((templateRow.height() - ListRow::RowOverlapUnits) * (days + 1) + extra * m_lineUnits);
     ListUnits::place(m_listPic, pic);
 }
 

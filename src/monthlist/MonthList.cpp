@@ -52,10 +52,12 @@ void MonthList::open(const QString &calendarTitle, const QDate &today)
     }
     // Opened again, the list is brought back if minimised and in front of
     // the windows over it.
+    const bool shownBefore = m_form->isVisible();
     m_form->show();
     if (m_form->isMinimized())
         m_form->setWindowState(m_form->windowState() & ~Qt::WindowMinimized);
-    m_form->raise();
+    if (shownBefore)
+        m_form->raise();
     m_form->activateWindow();
 }
 

@@ -440,7 +440,7 @@ void TestListCommands::deleteConfirmedRemovesAndHighlights()
     QVERIFY(f.state.table.at(first).isFree());
     QCOMPARE(f.state.table.at(second).dateKey, u"2024/5/10"_s);
     QCOMPARE(f.scheduleText(10), u"歯医者"_s);
-    QCOMPARE(f.height(10), 220);
+    QCOMPARE(f.height(10), f.line());
     QCOMPARE(f.highlightedRows(), QList<int>{10});
     // The holiday has gone: left, the row is a plain Friday again.
     f.press(11);

@@ -6,10 +6,13 @@
 
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWheelEvent>
+
 #include <QtTest/qtestspontaneevent.h>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace TestEntries;
@@ -19,6 +22,44 @@ namespace {
 QRect units(const QWidget *widget)
 {
     return ListUnits::unitsOf(widget);
+}
+
+// Pixels of an area that differ from the background: the ink of a text.
+int inkPixels(const QImage &image, const QRect &area, const QColor &background)
+{
+    int count = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - background.red()) + qAbs(pixel.green() - background.green()) +
+                    qAbs(pixel.blue() - background.blue()) >
+                40)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// The ink of one line in a font, drawn alone with room all round.
+int inkOfLine(const QString &line, const QFont &font, const QColor &text, const QColor &background)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(line) + 20, metrics.height() * 3, QImage::Format_RGB32);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(text);
+    painter.drawText(QPoint(10, metrics.height() + metrics.ascent()), line);
+    painter.end();
+    return inkPixels(image, image.rect(), background);
+}
+
+// Steps of the scroll bar for a height of ListPic beyond BackPic's, rounded
+// half to even.
+int scrollSteps(int overhang)
+{
+    return int(std::nearbyint(overhang / 100.0));
 }
 
 // One notch of the mouse wheel (down for a negative delta) over a point of
@@ -33,7 +74,11 @@ void turnWheel(QWidget *widget, const QPoint &at, int delta, Qt::KeyboardModifie
     qApp->notify(widget, &wheel);
 }
 
+using ScheduleEntries = QList<ScheduleEntry>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(ScheduleEntries)
 
 class TestListWindow : public QObject
 {
@@ -52,6 +97,10 @@ private Q_SLOTS:
     void wheelOverTheRowsTurnsTheBar();
     void todaysRowHighlightedAndScrolledTo_data();
     void todaysRowHighlightedAndScrolledTo();
+    void lineHeightFollowsTheFont_data();
+    void lineHeightFollowsTheFont();
+    void linesShowTheirWholeGlyphs_data();
+    void linesShowTheirWholeGlyphs();
     void looksRightAtItsOwnSize();
 };
 
@@ -101,10 +150,11 @@ void TestListWindow::headersAndColumns()
     }
 
     const ListRow &row = f.row(1);
-    QCOMPARE(units(row.date()), QRect(0, -17, 255, 220));
-    QCOMPARE(units(row.day()), QRect(240, -17, 255, 220));
-    QCOMPARE(units(row.schedule()), QRect(480, -17, 5140 - 1240, 220));
-    QCOMPARE(units(row.alarm()), QRect(5140 - 735 - 40, -17, 735, 220));
+    const int line = f.line();
+    QCOMPARE(units(row.date()), QRect(0, -17, 255, line));
+    QCOMPARE(units(row.day()), QRect(240, -17, 255, line));
+    QCOMPARE(units(row.schedule()), QRect(480, -17, 5140 - 1240, line));
+    QCOMPARE(units(row.alarm()), QRect(5140 - 735 - 40, -17, 735, line));
     QVERIFY(row.date()->alignment() & Qt::AlignHCenter);
     QVERIFY(row.day()->alignment() & Qt::AlignHCenter);
     QVERIFY(row.schedule()->alignment() & Qt::AlignLeft);
@@ -126,7 +176,7 @@ void TestListWindow::rowsMadeOnceFromTheTemplate()
     QCOMPARE(templateRow.day()->text(), u"曜"_s);
     QCOMPARE(templateRow.schedule()->text(), u"予    定"_s);
     QCOMPARE(templateRow.alarm()->text(), u"ｱﾗｰﾑ"_s);
-    QCOMPARE(templateRow.top(), -220);
+    QCOMPARE(templateRow.top(), -f.line());
     for (ListCell *cell : templateRow.cells())
         QVERIFY(!cell->isVisibleTo(form));
     QCOMPARE(templateRow.date()->objectName(), u"DateLB_0"_s);
@@ -228,13 +278,14 @@ void TestListWindow::resizeWideNarrowAndDownToNothing()
         }
         QVERIFY(units(form->statusBar()).top() >= 0);
         QCOMPARE(units(form->backPic()).height(), 0);
-        QCOMPARE(form->scrollBar()->maximum(), 65); // 6496 / 100
+        // The whole of ListPic, 6496 with a 220 line: 65.
+        QCOMPARE(form->scrollBar()->maximum(), scrollSteps(f.pitch() * 32));
     }
 
     // And back to a usable size.
     form->arrange(5550, 3305);
     QCOMPARE(units(form->backPic()), QRect(0, 600, 5140, 2415));
-    QCOMPARE(form->scrollBar()->maximum(), 41);
+    QCOMPARE(form->scrollBar()->maximum(), scrollSteps(f.pitch() * 32 - 2415)); // 41 with a 220 line
     QCOMPARE(units(f.row(9).schedule()).width(), 5140 - 1240);
 }
 
@@ -292,18 +343,22 @@ void TestListWindow::scrollValueKeptOrClampedByAFill()
     QCOMPARE(form->scrollBar()->value(), 30);
     QCOMPARE(units(form->listPic()).top(), -3000);
 
-    form->scrollBar()->setValue(41);
-    form->showListMonth(u"2023/2/01"_s); // 28 days: maximum 35
-    QCOMPARE(form->scrollBar()->maximum(), 35);
-    QCOMPARE(form->scrollBar()->value(), 35);
-    QCOMPARE(units(form->listPic()).top(), -3500);
+    // At the end of May, then 28 days: with a 220 line from 41 to 35.
+    form->scrollBar()->setValue(form->scrollBar()->maximum());
+    form->showListMonth(u"2023/2/01"_s);
+    const int february = scrollSteps(f.pitch() * 29 - 2415);
+    QVERIFY(february < scrollSteps(f.pitch() * 32 - 2415));
+    QCOMPARE(form->scrollBar()->maximum(), february);
+    QCOMPARE(form->scrollBar()->value(), february);
+    QCOMPARE(units(form->listPic()).top(), -100 * february);
 
-    // A long day raises the maximum again; the value stays.
+    // A long day raises the maximum again (ten lines, nine more than a
+    // row: 55 with a 220 line); the value stays.
     for (int i = 0; i < 10; ++i)
         f.add(oneOff(u"2023/2/14"_s, u"予定"_s + QString::number(i)));
     form->refill();
-    QCOMPARE(form->scrollBar()->maximum(), 55); // (5887 + 9 x 220 - 2415) / 100 = 54.52
-    QCOMPARE(form->scrollBar()->value(), 35);
+    QCOMPARE(form->scrollBar()->maximum(), scrollSteps(f.pitch() * 29 + 9 * f.line() - 2415));
+    QCOMPARE(form->scrollBar()->value(), february);
 }
 
 void TestListWindow::wheelOverTheRowsTurnsTheBar_data()
@@ -343,7 +398,7 @@ void TestListWindow::wheelOverTheRowsTurnsTheBar()
     QWidget *target = form->findChild<QWidget *>(over);
     QVERIFY(target);
     // Below the last row: the free row at the bottom of ListPic.
-    const QPoint at = over == u"ListPic"_s ? QPoint(40, target->height() - 3) : QPoint(5, 5);
+    const QPoint at = over == u"ListPic"_s ? QPoint(40, target->height() - 8) : QPoint(5, 5);
     turnWheel(target, at, delta, Qt::KeyboardModifiers(modifiers));
     QCOMPARE(bar->value(), expected);
     QCOMPARE(units(form->listPic()).top(), -100 * expected);
@@ -384,6 +439,75 @@ void TestListWindow::todaysRowHighlightedAndScrolledTo()
         QCOMPARE(form->scrollBar()->value(), maximum);
 }
 
+void TestListWindow::lineHeightFollowsTheFont_data()
+{
+    QTest::addColumn<int>("fontPixels"); // ascent and descent
+    QTest::addColumn<int>("lineUnits");
+
+    // The part of a line the next row leaves (203 of 220) holds the font
+    // and the border line between the rows.
+    QTest::newRow("small font") << 9 << 220;
+    QTest::newRow("9 points at one em, as designed") << 12 << 220;
+    QTest::newRow("a pixel taller") << 13 << 227;
+    QTest::newRow("Noto Sans CJK at 9 points") << 17 << 287;
+}
+
+void TestListWindow::lineHeightFollowsTheFont()
+{
+    QFETCH(int, fontPixels);
+    QFETCH(int, lineUnits);
+    QCOMPARE(ListRow::lineUnitsFor(fontPixels), lineUnits);
+}
+
+void TestListWindow::linesShowTheirWholeGlyphs_data()
+{
+    QTest::addColumn<ScheduleEntries>("entries");
+    QTest::addColumn<int>("day");
+
+    const QString descenders = u"gjpqy_, Typography"_s;
+    const QString brackets = u"（丸括弧）「鉤括弧」、。"_s;
+    QTest::newRow("descenders, one line") << ScheduleEntries{oneOff(u"2024/5/8"_s, descenders)} << 8;
+    QTest::newRow("brackets on a holiday, one line")
+        << ScheduleEntries{oneOff(u"2024/5/3"_s, brackets, 12)} << 3;
+    QTest::newRow("three lines, descenders last")
+        << ScheduleEntries{oneOff(u"2024/5/14"_s, brackets), oneOff(u"2024/5/14"_s, u"会議"_s),
+                           oneOff(u"2024/5/14"_s, descenders, 10)}
+        << 14;
+    QTest::newRow("the month's last row") << ScheduleEntries{oneOff(u"2024/5/31"_s, descenders)} << 31;
+    QTest::newRow("a Sunday's mark below its holiday")
+        << ScheduleEntries{oneOff(u"2024/5/5"_s, u"こどもの日"_s, 12), oneOff(u"2024/5/6"_s, u"jpy_"_s)} << 6;
+}
+
+void TestListWindow::linesShowTheirWholeGlyphs()
+{
+    QFETCH(ScheduleEntries, entries);
+    QFETCH(int, day);
+
+    ListFixture f;
+    for (const ScheduleEntry &entry : entries)
+        f.add(entry);
+    ListFrm *form = f.open(2024, 5);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    const QImage shot = form->listPic()->grab().toImage();
+
+    // What of the cell shows: inside its left and right borders, below its
+    // upper border and above the next row's upper border (or its own lower
+    // one on the last row).
+    const ListCell *cell = f.row(day).schedule();
+    const QRect place = cell->geometry();
+    const int bottom =
+        day < form->listedDays() ? f.row(day + 1).schedule()->geometry().top() : place.bottom();
+    const QRect shown(place.left() + 1, place.top() + 1, place.width() - 2, bottom - place.top() - 1);
+    int whole = 0;
+    for (QString line : cell->text().split(u'\r')) {
+        if (line.startsWith(u'\n'))
+            line.remove(0, 1);
+        whole += inkOfLine(line, cell->font(), cell->foreground(), cell->background());
+    }
+    QVERIFY(whole > 0);
+    QCOMPARE(inkPixels(shot, shown, cell->background()), whole);
+}
+
 void TestListWindow::looksRightAtItsOwnSize()
 {
     ListFixture f;
@@ -392,6 +516,10 @@ void TestListWindow::looksRightAtItsOwnSize()
     f.add(oneOff(u"2024/5/10"_s, u"会議 第二会議室"_s, 9, u"9:30"_s));
     f.add(oneOff(u"2024/5/10"_s, u"歯医者"_s, 10, u"14:0"_s));
     f.add(monthly(u"9999/1/25"_s, u"給料日"_s, 14));
+    // Descenders, underscores, commas and brackets, on one line and two.
+    f.add(oneOff(u"2024/5/7"_s, u"typography_gjpqy, ok"_s, 0, u"23:59"_s));
+    f.add(oneOff(u"2024/5/9"_s, u"（打合せ）「資料」、準備"_s, 9));
+    f.add(oneOff(u"2024/5/9"_s, u"jumpy_queue, gap"_s, 13));
     ListFrm *form = f.open(2024, 5, QDate(2024, 5, 8));
     QVERIFY(QTest::qWaitForWindowExposed(form));
     form->scrollBar()->setValue(0);

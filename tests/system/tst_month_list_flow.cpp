@@ -100,14 +100,18 @@ void TestMonthListFlow::titleClickRowNewEntryAndExit()
     shot.save(QStringLiteral(SCREENSHOT_DIR "/monthlist-x11.png"));
     const Band todayRow = highlightedBand(shot, scheduleX);
     const bool lastDay = today.day() == today.daysInMonth();
-    const int pitch = 14; // 203 units from one row to the next
+    // From one row to the next: the highlight and the border line below it
+    // (203 units with a 220 line; more where the font needs taller lines).
+    const int pitch = todayRow.bottom - todayRow.top + 2;
     const int clickY = (todayRow.top + todayRow.bottom) / 2 + (lastDay ? -pitch : pitch);
     const int day = today.day() + (lastDay ? -1 : 1);
     session.clickAt(listPlace.topLeft() + QPoint(scheduleX, clickY));
     SCREEN_TRY_VERIFY2(highlightedBand(shot = grabScreen(session, listPlace), scheduleX).contains(clickY),
                        "the pressed row is not highlighted", 10000);
     const Band pressedRow = highlightedBand(shot, scheduleX);
-    const QRect rowText(scheduleX - 30, pressedRow.top + 2, 120, pressedRow.bottom - pressedRow.top - 3);
+    // Inside the schedule cell, which begins at 480 units (32 pixels) with
+    // its border, clear of the weekday's white glyph to its left.
+    const QRect rowText(scheduleX - 26, pressedRow.top + 2, 120, pressedRow.bottom - pressedRow.top - 3);
     QCOMPARE(lightPixels(shot, rowText), 0);
 
     session.xdotool({u"key"_s, u"ctrl+n"_s});
