@@ -9,7 +9,8 @@
 // caption (separated by CR LF) are drawn one per equal share of the
 // cell's height, as the rows give each line its own height, each centred
 // in the part of its share that shows: below the border line above it and
-// above whatever covers the cell's bottom.
+// above whatever covers the cell's bottom. Lines wider than the cell are
+// cut at its edge; the cell then shows its whole text as a tool tip.
 class ListCell : public QLabel
 {
     Q_OBJECT
@@ -25,6 +26,11 @@ public:
     void setCaption(const QString &caption);
     // Number of lines of the caption: 1 + the carriage returns in it.
     int lineCount() const;
+    // Whether a line of the caption is wider than the cell shows.
+    bool isCut() const;
+    // The tool tip a cut cell shows: its whole caption, line by line, to be
+    // shown as plain text; empty for a cell that shows all of it.
+    QString cutTextTip() const;
 
     void setBackground(const QColor &color);
     QColor background() const;
@@ -37,9 +43,14 @@ public:
     void setCoveredBottomUnits(int units);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The caption's lines as drawn, one per carriage return.
+    QStringList shownLines() const;
+    QRect textArea() const;
+
     int m_index;
     Qt::Alignment m_alignment;
     int m_coveredBottomUnits = 15;

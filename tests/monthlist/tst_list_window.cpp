@@ -8,7 +8,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QToolBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <QtTest/qtestspontaneevent.h>
@@ -55,6 +57,26 @@ int inkOfLine(const QString &line, const QFont &font, const QColor &text, const 
     return inkPixels(image, image.rect(), background);
 }
 
+// Asks a cell for its tool tip as resting the pointer on it does; the text
+// the tip shows as the user reads it, or empty when none shows.
+QString toolTipShownOver(QWidget *cell)
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+        return u"(an earlier tip is still shown)"_s;
+    QHelpEvent ask(QEvent::ToolTip, QPoint(5, 5), cell->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(cell, &ask);
+    if (!QToolTip::isVisible())
+        return QString();
+    const QString tip = QToolTip::text();
+    // The tip's label reads its text as markup when it looks like markup.
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument shown;
+    shown.setHtml(tip);
+    return shown.toPlainText();
+}
+
 // Steps of the scroll bar for a height of ListPic beyond BackPic's, rounded
 // half to even.
 int scrollSteps(int overhang)
@@ -99,6 +121,8 @@ private Q_SLOTS:
     void todaysRowHighlightedAndScrolledTo();
     void lineHeightFollowsTheFont_data();
     void lineHeightFollowsTheFont();
+    void cutCellsShowTheirWholeTextAsToolTip_data();
+    void cutCellsShowTheirWholeTextAsToolTip();
     void linesShowTheirWholeGlyphs_data();
     void linesShowTheirWholeGlyphs();
     void looksRightAtItsOwnSize();
@@ -459,6 +483,45 @@ void TestListWindow::lineHeightFollowsTheFont()
     QCOMPARE(ListRow::lineUnitsFor(fontPixels), lineUnits);
 }
 
+void TestListWindow::cutCellsShowTheirWholeTextAsToolTip_data()
+{
+    QTest::addColumn<QStringList>("texts"); // the entries of the 10th
+    QTest::addColumn<int>("windowWidth");   // units
+    QTest::addColumn<QString>("tip");       // as shown; empty: no tip
+
+    const QString longText = u"取引先との打合せ 第三会議室 資料は前日までに共有フォルダへ"_s;
+    QTest::newRow("cut: the whole text") << QStringList{longText} << 5550 << longText;
+    QTest::newRow("fits: no tip") << QStringList{u"会議"_s} << 5550 << QString();
+    QTest::newRow("fits in a wider window") << QStringList{longText} << 12000 << QString();
+    QTest::newRow("cut second line: every line")
+        << QStringList{u"会議"_s, longText} << 5550 << u"会議\n"_s + longText;
+    QTest::newRow("markup shown as typed")
+        << QStringList{u"<b>重要</b> & <i>確認</i> 先方へ連絡 &amp; 見積書の送付と請求書の確認"_s} << 5550
+        << u"<b>重要</b> & <i>確認</i> 先方へ連絡 &amp; 見積書の送付と請求書の確認"_s;
+    QTest::newRow("blanks kept") << QStringList{u"<p>  二つの空白  と  改行のない長い予定の文章です</p>"_s}
+                                 << 5550 << u"<p>  二つの空白  と  改行のない長い予定の文章です</p>"_s;
+}
+
+void TestListWindow::cutCellsShowTheirWholeTextAsToolTip()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(int, windowWidth);
+    QFETCH(QString, tip);
+
+    ListFixture f;
+    for (const QString &text : texts)
+        f.add(oneOff(u"2024/5/10"_s, text));
+    ListFrm *form = f.open(2024, 5);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->arrange(windowWidth, 5000);
+    ListCell *cell = f.row(10).schedule();
+    QCOMPARE(cell->isCut(), !tip.isEmpty());
+    QCOMPARE(toolTipShownOver(cell), tip);
+    // The other cells of the row show all of theirs.
+    QCOMPARE(toolTipShownOver(f.row(10).date()), QString());
+    QVERIFY(cell->toolTip().isEmpty());
+}
+
 void TestListWindow::linesShowTheirWholeGlyphs_data()
 {
     QTest::addColumn<ScheduleEntries>("entries");
@@ -520,10 +583,20 @@ void TestListWindow::looksRightAtItsOwnSize()
     f.add(oneOff(u"2024/5/7"_s, u"typography_gjpqy, ok"_s, 0, u"23:59"_s));
     f.add(oneOff(u"2024/5/9"_s, u"（打合せ）「資料」、準備"_s, 9));
     f.add(oneOff(u"2024/5/9"_s, u"jumpy_queue, gap"_s, 13));
+    // Cut at the cell's edge, read in full in its tool tip.
+    f.add(oneOff(u"2024/5/2"_s, u"取引先との打合せ 第三会議室 資料は前日までに共有フォルダへ"_s));
     ListFrm *form = f.open(2024, 5, QDate(2024, 5, 8));
     QVERIFY(QTest::qWaitForWindowExposed(form));
     form->scrollBar()->setValue(0);
     QVERIFY(form->grab().save(QStringLiteral(SCREENSHOT_DIR "/monthlist.png")));
+    QVERIFY(!toolTipShownOver(f.row(2).schedule()).isEmpty());
+    QWidget *tip = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            tip = widget;
+    QVERIFY(tip);
+    QVERIFY(tip->grab().save(QStringLiteral(SCREENSHOT_DIR "/monthlist-tooltip.png")));
+    QToolTip::hideText();
     form->scrollBar()->setValue(form->scrollBar()->maximum());
     QVERIFY(form->grab().save(QStringLiteral(SCREENSHOT_DIR "/monthlist-end.png")));
     form->resize(260, 200);
