@@ -1,8 +1,9 @@
 // The month list with the real program: a click on the calendar's title
 // opens it for the shown month, a click on a row and Ctrl+N open the editor
 // for that day, the saved entry shows in the list, and the list's exit ends
-// the program with the entry in Cal.ini. The tray menu's list command
-// brings a minimised list back in front.
+// the program with the entry in Cal.ini. The mouse wheel over the rows
+// scrolls them as over the scroll bar; the tray menu's list command brings a
+// minimised list back in front.
 #include "ScreenGrab.h"
 #include "support/ScreenWait.h"
 #include "support/SystemFixture.h"
@@ -72,6 +73,7 @@ class TestMonthListFlow : public QObject
 
 private Q_SLOTS:
     void titleClickRowNewEntryAndExit();
+    void wheelOverTheRowsScrollsAsOverTheBar();
     void listCommandRestoresAMinimisedList();
 };
 
@@ -135,6 +137,42 @@ void TestMonthListFlow::titleClickRowNewEntryAndExit()
     const QString key = u"%1/%2/%3"_s.arg(today.year()).arg(today.month()).arg(day);
     QCOMPARE(QString::fromUtf8(fixture.world().readScheduleFile()),
              u"\"%1\",\"kaigi\",0,\"\"\r\n"_s.arg(key));
+}
+
+void TestMonthListFlow::wheelOverTheRowsScrollsAsOverTheBar()
+{
+    SystemFixture fixture({.schedule = QByteArray(), .settings = PlacedCalendarSettings});
+    QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
+    const XSession &session = fixture.session();
+    const qint64 pid = fixture.program().pid();
+    session.clickAt(fixture.calendarPlace().topLeft() + QPoint(40, 8));
+    const QDate today = QDate::currentDate();
+    const QString list = session.waitForWindowNamed(pid, u"%1年 %2月"_s.arg(today.year()).arg(today.month()));
+    QVERIFY2(!list.isEmpty(), "the list did not open");
+    const QRect listPlace = session.geometry(list);
+
+    // The list opens scrolled to today: in the month's second half it can
+    // go back up, in the first half on down.
+    const QString button = today.day() > today.daysInMonth() / 2 ? u"4"_s : u"5"_s;
+    const QString undo = button == u"4"_s ? u"5"_s : u"4"_s;
+    // The rows' area, clear of the scroll bar (from 4800 units, 320 pixels).
+    const QRect rows(listPlace.topLeft() + QPoint(4, 80), QSize(280, 200));
+    const QPoint overRows = listPlace.topLeft() + QPoint(150, 150);
+    const QPoint overBar = listPlace.topLeft() + QPoint(328, 150);
+    auto turnWheel = [&](const QPoint &at, const QString &which) {
+        session.xdotool({u"mousemove"_s, QString::number(at.x()), QString::number(at.y())});
+        session.xdotool({u"click"_s, which});
+    };
+
+    const QImage opened = settledGrab(session, rows);
+    turnWheel(overRows, button);
+    const QImage byRows = settledGrab(session, rows, opened);
+    QVERIFY2(byRows != opened, "the wheel over the rows did not scroll them");
+    turnWheel(overRows, undo);
+    QVERIFY2(settledGrab(session, rows, byRows) == opened, "the wheel back did not scroll the rows back");
+    turnWheel(overBar, button);
+    QVERIFY2(settledGrab(session, rows, opened) == byRows, "the wheel over the bar scrolled otherwise");
+    QVERIFY(fixture.program().endWith(SIGTERM));
 }
 
 void TestMonthListFlow::listCommandRestoresAMinimisedList()
