@@ -471,7 +471,7 @@ void TestListWindow::lineHeightFollowsTheFont_data()
     // The part of a line the next row leaves (203 of 220) holds the font
     // and the border line between the rows.
     QTest::newRow("small font") << 9 << 220;
-    QTest::newRow("9 points at one em, as designed") << 12 << 220;
+    QTest::newRow("9 points one em high at 96 dpi") << 12 << 220;
     QTest::newRow("a pixel taller") << 13 << 227;
     QTest::newRow("Noto Sans CJK at 9 points") << 17 << 287;
 }
