@@ -20,6 +20,8 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(clang libclang-rt-14-dev)
   # The independent RRULE expansion that checks the exported rules.
   packages+=(python3-dateutil)
+  # The formatting check: every C++ file as clang-format writes it.
+  packages+=(clang-format)
 fi
 
 missing=()
