@@ -7,11 +7,14 @@
 #include "ScreenGrab.h"
 #include "support/ScreenWait.h"
 #include "support/SystemFixture.h"
+#include "support/TodaySpan.h"
 
 #include <QDate>
 #include <QImage>
+#include <QStringList>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 using namespace Qt::StringLiterals;
@@ -60,6 +63,22 @@ bool chooseFromTray(const XSession &session, qint64 pid, const QString &icon, co
     return true;
 }
 
+// Waits for the list window captioned with the month of a day the program
+// may take for today; its id, and that day in listed.
+QString waitForTodaysList(const XSession &session, qint64 pid, const TodaySpan &today, QDate &listed)
+{
+    return session.waitForWindowOf(pid, [&](const QString &window) {
+        const QString name = session.windowName(window);
+        for (const QDate &day : today.days()) {
+            if (name == u"%1年 %2月"_s.arg(day.year()).arg(day.month())) {
+                listed = day;
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
 int lightPixels(const QImage &image, const QRect &area)
 {
     return countPixels(image, area, [](QRgb pixel) { return qGray(pixel) > 200; });
@@ -86,11 +105,21 @@ void TestMonthListFlow::titleClickRowNewEntryAndExit()
     const QRect place = fixture.calendarPlace();
 
     // The title lies along the top of the calendar, from 150 or 400 units in.
-    const QDate today = QDate::currentDate();
+    const TodaySpan today;
     session.clickAt(place.topLeft() + QPoint(40, 8));
-    const QString caption = u"%1年 %2月"_s.arg(today.year()).arg(today.month());
-    const QString list = session.waitForWindowNamed(pid, caption);
-    QVERIFY2(!list.isEmpty(), qPrintable(u"no window captioned "_s + caption));
+    // The list opens on the program's month: the days of it today may be.
+    const auto captionOf = [](const QDate &day) { return u"%1年 %2月"_s.arg(day.year()).arg(day.month()); };
+    QList<QDate> listedToday;
+    const QString list = session.waitForWindowOf(pid, [&](const QString &window) {
+        const QString name = session.windowName(window);
+        listedToday.clear();
+        for (const QDate &day : today.days()) {
+            if (captionOf(day) == name)
+                listedToday << day;
+        }
+        return !listedToday.isEmpty();
+    });
+    QVERIFY2(!list.isEmpty(), qPrintable(u"no window captioned "_s + captionOf(today.first())));
 
     // Today's row is highlighted; the next row down (or up, on the last
     // day) is pressed.
@@ -101,12 +130,14 @@ void TestMonthListFlow::titleClickRowNewEntryAndExit()
                        "today's row is not highlighted", 10000);
     shot.save(QStringLiteral(SCREENSHOT_DIR "/monthlist-x11.png"));
     const Band todayRow = highlightedBand(shot, scheduleX);
-    const bool lastDay = today.day() == today.daysInMonth();
+    // The row above on a month's last day: whichever day the program took,
+    // the pressed row is one of the month's.
+    const bool lastDay = std::any_of(listedToday.cbegin(), listedToday.cend(),
+                                     [](const QDate &day) { return day.day() == day.daysInMonth(); });
     // From one row to the next: the highlight and the border line below it
     // (203 units with a 220 line; more where the font needs taller lines).
     const int pitch = todayRow.bottom - todayRow.top + 2;
     const int clickY = (todayRow.top + todayRow.bottom) / 2 + (lastDay ? -pitch : pitch);
-    const int day = today.day() + (lastDay ? -1 : 1);
     session.clickAt(listPlace.topLeft() + QPoint(scheduleX, clickY));
     SCREEN_TRY_VERIFY2(highlightedBand(shot = grabScreen(session, listPlace), scheduleX).contains(clickY),
                        "the pressed row is not highlighted", 10000);
@@ -134,9 +165,15 @@ void TestMonthListFlow::titleClickRowNewEntryAndExit()
     session.xdotool({u"key"_s, u"--delay"_s, u"200"_s, u"alt+f"_s, u"x"_s});
     QVERIFY2(fixture.program().waitForExit(10000), "the list's exit did not end the program");
     QCOMPARE(fixture.program().process().exitCode(), 0);
-    const QString key = u"%1/%2/%3"_s.arg(today.year()).arg(today.month()).arg(day);
-    QCOMPARE(QString::fromUtf8(fixture.world().readScheduleFile()),
-             u"\"%1\",\"kaigi\",0,\"\"\r\n"_s.arg(key));
+    QStringList saved;
+    for (const QDate &day : listedToday) {
+        const QDate pressed = day.addDays(lastDay ? -1 : 1);
+        saved << u"\"%1/%2/%3\",\"kaigi\",0,\"\"\r\n"_s.arg(pressed.year())
+                     .arg(pressed.month())
+                     .arg(pressed.day());
+    }
+    const QString written = QString::fromUtf8(fixture.world().readScheduleFile());
+    QVERIFY2(saved.contains(written), qPrintable(written + u" is none of: "_s + saved.join(u' ')));
 }
 
 void TestMonthListFlow::wheelOverTheRowsScrollsAsOverTheBar()
@@ -145,15 +182,16 @@ void TestMonthListFlow::wheelOverTheRowsScrollsAsOverTheBar()
     QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
     const qint64 pid = fixture.program().pid();
+    const TodaySpan today;
     session.clickAt(fixture.calendarPlace().topLeft() + QPoint(40, 8));
-    const QDate today = QDate::currentDate();
-    const QString list = session.waitForWindowNamed(pid, u"%1年 %2月"_s.arg(today.year()).arg(today.month()));
+    QDate listed;
+    const QString list = waitForTodaysList(session, pid, today, listed);
     QVERIFY2(!list.isEmpty(), "the list did not open");
     const QRect listPlace = session.geometry(list);
 
     // The list opens scrolled to today: in the month's second half it can
     // go back up, in the first half on down.
-    const QString button = today.day() > today.daysInMonth() / 2 ? u"4"_s : u"5"_s;
+    const QString button = listed.day() > listed.daysInMonth() / 2 ? u"4"_s : u"5"_s;
     const QString undo = button == u"4"_s ? u"5"_s : u"4"_s;
     // The rows' area, clear of the scroll bar (from 4800 units, 320 pixels).
     const QRect rows(listPlace.topLeft() + QPoint(4, 80), QSize(280, 200));
@@ -185,11 +223,11 @@ void TestMonthListFlow::listCommandRestoresAMinimisedList()
     QVERIFY2(!icon.isEmpty(), "no tray icon appeared");
 
     // "####年##月の一覧(&M)" opens the list for the calendar's month.
-    const QDate today = QDate::currentDate();
-    const QString caption = u"%1年 %2月"_s.arg(today.year()).arg(today.month());
+    const TodaySpan today;
     QVERIFY2(chooseFromTray(session, pid, icon, u"m"_s), "the tray icon opened no menu");
-    const QString list = session.waitForWindowNamed(pid, caption);
-    QVERIFY2(!list.isEmpty(), qPrintable(u"no window captioned "_s + caption));
+    QDate listed;
+    const QString list = waitForTodaysList(session, pid, today, listed);
+    QVERIFY2(!list.isEmpty(), "the list did not open");
 
     session.xdotool({u"windowminimize"_s, u"--sync"_s, list});
     QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(list); }, 10000),
