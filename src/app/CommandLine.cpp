@@ -5,11 +5,13 @@
 #include "ical/IcsImport.h"
 #include "ical/IcsReport.h"
 #include "platform/SingleInstanceLock.h"
+#include "schedule/BoundedFileRead.h"
 #include "schedule/ScheduleFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <optional>
@@ -123,8 +125,14 @@ public:
     int exportTo(const QString &file)
     {
         ScheduleTable table;
-        if (!load(table))
+        int fifthWeek = 0;
+        if (!load(table, [&fifthWeek](const QString &) { ++fifthWeek; }))
             return CommandLine::Failure;
+        // Cal.ini is only read: such entries stay in it as they are.
+        if (fifthWeek > 0)
+            complain(m_err,
+                     u"第５週の予定 %1 件は表せないため、書き出していません（予定ファイルにはそのまま残って"
+                     u"います）。"_s.arg(fifthWeek));
         const QDateTime now =
             m_environment.now.isValid() ? m_environment.now : QDateTime::currentDateTimeUtc();
         const IcsExport::Result result = IcsExport::exportTable(table, now);
@@ -153,9 +161,24 @@ public:
             complain(m_err, read.error);
             return CommandLine::Failure;
         }
+        // The table finds the entries already there; the file itself is kept
+        // as it is, entries the calendar would drop on loading and all, and
+        // only the new records are added at its end.
         ScheduleTable table;
-        if (!load(table))
+        if (!load(table, [](const QString &) {}))
             return CommandLine::Failure;
+        QByteArray calIni;
+        if (QFileInfo::exists(m_schedulePath)) {
+            const BoundedFileRead::Result current =
+                BoundedFileRead::read(m_schedulePath, ScheduleFile::MaxFileBytes);
+            if (!current.ok) {
+                complain(m_err, u"予定ファイル %1 を読み込めません: %2"_s.arg(
+                                    QDir::toNativeSeparators(m_schedulePath), current.error));
+                return CommandLine::Failure;
+            }
+            calIni = current.bytes;
+        }
+        const int before = table.walkEnd();
         const IcsImport::Result result = IcsImport::importInto(table, read.bytes);
         if (!result.ok) {
             complain(m_err, u"%1: %2 予定ファイルは変えていません。"_s.arg(QDir::toNativeSeparators(file),
@@ -163,10 +186,17 @@ public:
             return CommandLine::Failure;
         }
         if (result.added > 0) {
-            const ScheduleFile::SaveResult saved = ScheduleFile::saveScheduleFile(table, m_schedulePath);
-            if (!saved.ok) {
-                complain(m_err, u"予定ファイル %1 に書き込めません: %2"_s.arg(
-                                    QDir::toNativeSeparators(m_schedulePath), saved.error));
+            ScheduleTable added;
+            for (int i = before; i < table.walkEnd(); ++i) {
+                if (!table.Schedules.at(i).isFree())
+                    added.append(table.Schedules.at(i));
+            }
+            if (!calIni.isEmpty() && !calIni.endsWith('\n'))
+                calIni += "\r\n";
+            QDir().mkpath(QFileInfo(m_schedulePath).absolutePath());
+            if (const QString error = IcsFile::write(m_schedulePath, calIni + ScheduleFile::toBytes(added));
+                !error.isEmpty()) {
+                complain(m_err, error);
                 return CommandLine::Failure;
             }
         }
@@ -181,10 +211,10 @@ private:
     // The calendar's own reading of Cal.ini: a missing file is an empty
     // table; one that cannot be read stops the command, so that an import
     // never writes over it.
-    bool load(ScheduleTable &table)
+    bool load(ScheduleTable &table, const std::function<void(const QString &)> &fifthWeekDropped)
     {
         ScheduleFile::LoadCallbacks callbacks;
-        callbacks.fifthWeekDropped = [this](const QString &message) { complain(m_err, message); };
+        callbacks.fifthWeekDropped = fifthWeekDropped;
         const ScheduleFile::LoadResult loaded =
             ScheduleFile::LoadScheduleFile(table, m_schedulePath, callbacks);
         if (loaded.readFailed) {

@@ -20,6 +20,17 @@ QByteArray readData(const char *name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// What the program writes back from every-form.ini, less the two alarms
+// that are no time of day: no reminder can say them, and the import takes
+// alarms only as times.
+QByteArray savedWithTimeAlarmsOnly()
+{
+    QByteArray saved = readData("every-form.saved.ini");
+    saved.replace("\"無い日\",8,\"x\"", "\"無い日\",8,\"\"");
+    saved.replace("アラーム\",99,\"abc\"", "アラーム\",99,\"\"");
+    return saved;
+}
+
 ScheduleTable tableOf(const QByteArray &calIni)
 {
     ScheduleTable table;
@@ -74,7 +85,8 @@ void TestIcsRoundTrip::everyFormComesBackByteForByte()
                         imported.omissions.value(0).why));
     QCOMPARE(imported.added, 24);
     QCOMPARE(imported.alreadyPresent, 0);
-    QCOMPARE(ScheduleFile::toBytes(empty), saved);
+    QCOMPARE(exported.alarmsNotTimes, 2);
+    QCOMPARE(ScheduleFile::toBytes(empty), savedWithTimeAlarmsOnly());
 }
 
 void TestIcsRoundTrip::importingTwiceAddsNothing()
@@ -124,7 +136,17 @@ void TestIcsRoundTrip::oneEventPerPlacedEntry()
     QVERIFY(lines.contains(QStringLiteral("DTSTAMP:20240102T030405Z")));
     // A few events as other programs see them.
     QVERIFY(lines.contains(QStringLiteral("SUMMARY:会議\\, 本社")));
-    QVERIFY(lines.contains(QStringLiteral("SUMMARY:定例\\n二行目\\n三行目")));
+    // A text of several lines: its first line, and the whole as DESCRIPTION.
+    QVERIFY(lines.contains(QStringLiteral("SUMMARY:定例")));
+    QVERIFY(lines.contains(QStringLiteral("DESCRIPTION:定例\\n二行目\\n三行目")));
+    // An empty text still has its SUMMARY.
+    QCOMPARE(lines.count(QStringLiteral("SUMMARY:")), 1);
+    // Every alarm that is a time is a reminder, the monthly one's too (12:0).
+    QCOMPARE(lines.count(QStringLiteral("BEGIN:VALARM")), 6);
+    QVERIFY(lines.contains(QStringLiteral("TRIGGER:PT12H")));
+    // The own alarm property only where the time is written otherwise.
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^X-KUMOMADO-ALARM:"))),
+             QStringList{QStringLiteral("X-KUMOMADO-ALARM:7:05")});
     QVERIFY(lines.contains(QStringLiteral("RRULE:FREQ=YEARLY;BYDAY=2SU;BYMONTH=5")));
     QVERIFY(lines.contains(QStringLiteral("DTSTART;VALUE=DATE:19040229")));
     QVERIFY(lines.contains(QStringLiteral("COLOR:fuchsia")));

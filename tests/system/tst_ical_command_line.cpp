@@ -136,7 +136,15 @@ void TestIcalCommandLine::exportAndImportGiveTheSameCalIni()
     QVERIFY2(QString::fromUtf8(imported.out).contains(QStringLiteral("予定 24 件を取り込みました。")),
              imported.out.constData());
     QVERIFY(imported.err.isEmpty());
-    QCOMPARE(to.readScheduleFile(), fixture("every-form.saved.ini"));
+    // Less the two alarms that are no time of day, which the export leaves
+    // out and says so.
+    QVERIFY2(QString::fromUtf8(exported.out)
+                 .contains(QStringLiteral("時刻でないアラーム 2 件は書き出していません。")),
+             exported.out.constData());
+    QByteArray saved = fixture("every-form.saved.ini");
+    saved.replace("\"無い日\",8,\"x\"", "\"無い日\",8,\"\"");
+    saved.replace("アラーム\",99,\"abc\"", "アラーム\",99,\"\"");
+    QCOMPARE(to.readScheduleFile(), saved);
 }
 
 void TestIcalCommandLine::importingTwiceAddsNothing()
@@ -164,8 +172,11 @@ void TestIcalCommandLine::whatCannotBeRepresentedIsListed()
     const Outcome outcome =
         runKumomado(world, {QStringLiteral("--import-ics"), QStringLiteral(ICAL_TEST_DATA "/rules.ics")});
     QCOMPARE(outcome.status, 0);
-    QVERIFY(QString::fromUtf8(outcome.out).contains(QStringLiteral("予定 37 件を取り込みました。")));
-    QVERIFY2(outcome.err.contains(QStringLiteral("Kumomado の予定として表せなかったもの 10 件:")),
+    QVERIFY(QString::fromUtf8(outcome.out)
+                .contains(QStringLiteral("予定 38 件を取り込みました。取り込まなかったもの 8 件。"
+                                         "取り込んだ予定から落としたもの 2 件。")));
+    QVERIFY2(outcome.err.contains(QStringLiteral("取り込まなかったもの 8 件:")), qPrintable(outcome.err));
+    QVERIFY2(outcome.err.contains(QStringLiteral("取り込んだ予定から落としたもの 2 件:")),
              qPrintable(outcome.err));
     QVERIFY(outcome.err.contains(QStringLiteral("・「週例会」（2024/5/6）: 毎週の繰り返しは表せません")));
     QCOMPARE(outcome.err.count(QStringLiteral("\n・")), 10);
