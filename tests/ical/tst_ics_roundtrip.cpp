@@ -60,6 +60,8 @@ class TestIcsRoundTrip : public QObject
 private Q_SLOTS:
     void everyFormComesBackByteForByte();
     void importingTwiceAddsNothing();
+    void textsComeBackAsTheyWere_data();
+    void textsComeBackAsTheyWere();
     void linesAreFoldedAtSeventyFiveOctets();
     void oneEventPerPlacedEntry();
     void uidsStayTheSameAcrossExports();
@@ -99,6 +101,48 @@ void TestIcsRoundTrip::importingTwiceAddsNothing()
     QCOMPARE(again.added, 0);
     QCOMPARE(again.alreadyPresent, 24);
     QCOMPARE(ScheduleFile::toBytes(table), once);
+}
+
+void TestIcsRoundTrip::textsComeBackAsTheyWere_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("blanks at both ends") << " x ";
+    QTest::newRow("one blank") << " ";
+    QTest::newRow("empty") << "";
+    QTest::newRow("two lines") << "会議\r\n資料を持参";
+    QTest::newRow("blank-edged lines") << " 先頭 \r\n 末尾 ";
+    QTest::newRow("empty line between") << "a\r\n\r\nb";
+    QTest::newRow("empty first line") << "\r\n二行目";
+    QTest::newRow("ending in a break") << "一行目\r\n";
+    QTest::newRow("TEXT specials over lines") << "a, b;\r\nc\\d";
+}
+
+// With its own properties taken away, as another program may drop them,
+// the standard ones alone give the text back: SUMMARY as written, and a
+// text of several lines from the first line and DESCRIPTION.
+void TestIcsRoundTrip::textsComeBackAsTheyWere()
+{
+    QFETCH(QString, text);
+    ScheduleTable table;
+    ScheduleEntry entry;
+    entry.dateKey = QStringLiteral("2024/5/12");
+    entry.text = text;
+    table.append(entry);
+    QByteArray ics = IcsExport::exportTable(table, Stamp).bytes;
+    ics.replace("\r\n ", "");
+    QList<QByteArray> kept;
+    for (const QByteArray &line : ics.split('\n')) {
+        if (!line.startsWith("X-KUMOMADO-"))
+            kept << line;
+    }
+    ScheduleTable back;
+    const IcsImport::Result imported = IcsImport::importInto(back, kept.join('\n'));
+    QVERIFY2(imported.ok, qPrintable(imported.error));
+    QCOMPARE(imported.added, 1);
+    QVERIFY2(imported.omissions.isEmpty(), qPrintable(imported.omissions.value(0).why));
+    QStringList texts;
+    back.forEachUsed([&texts](int, const ScheduleEntry &e) { texts << e.text; });
+    QCOMPARE(texts, QStringList{text});
 }
 
 void TestIcsRoundTrip::linesAreFoldedAtSeventyFiveOctets()

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void exportAndImportGiveTheSameCalIni();
     void importingTwiceAddsNothing();
     void whatCannotBeRepresentedIsListed();
+    void fifthWeekEntriesAreKeptAndToldAsWhatEachCommandDoes();
     void badInputChangesNothing_data();
     void badInputChangesNothing();
     void refusedWhileTheCalendarRuns();
@@ -180,6 +181,31 @@ void TestIcalCommandLine::whatCannotBeRepresentedIsListed()
              qPrintable(outcome.err));
     QVERIFY(outcome.err.contains(QStringLiteral("・「週例会」（2024/5/6）: 毎週の繰り返しは表せません")));
     QCOMPARE(outcome.err.count(QStringLiteral("\n・")), 10);
+}
+
+// Loading in the calendar drops a fifth-week entry with its message; the
+// commands only read Cal.ini or add to it, and say so.
+void TestIcalCommandLine::fifthWeekEntriesAreKeptAndToldAsWhatEachCommandDoes()
+{
+    TestWorld world;
+    const QByteArray calIni = "\"9999/99/5sun\",\"定例会\",0,\"\"\r\n\"2024/5/12\",\"会議\",12,\"9:30\"\r\n";
+    QVERIFY(world.writeScheduleFile(calIni));
+
+    const Outcome exported = runKumomado(world, {QStringLiteral("--export-ics"), QStringLiteral("-")});
+    QCOMPARE(exported.status, 0);
+    QVERIFY2(!exported.err.contains(QStringLiteral("削除されます")), qPrintable(exported.err));
+    QVERIFY2(exported.err.contains(QStringLiteral("第５週の予定 1 件は表せないため、書き出していません")),
+             qPrintable(exported.err));
+    QCOMPARE(world.readScheduleFile(), calIni);
+
+    const Outcome imported = runKumomado(
+        world, {QStringLiteral("--import-ics"), QStringLiteral(ICAL_TEST_DATA "/holidays-jp.ics")});
+    QCOMPARE(imported.status, 0);
+    QVERIFY2(!imported.err.contains(QStringLiteral("削除されます")), qPrintable(imported.err));
+    const QByteArray after = world.readScheduleFile();
+    QVERIFY2(after.startsWith(calIni), after.constData());
+    QCOMPARE(after.count("\r\n"), 8);
+    QVERIFY(after.endsWith("\"2025/3/20\",\"春分の日\",0,\"\"\r\n"));
 }
 
 void TestIcalCommandLine::badInputChangesNothing_data()
