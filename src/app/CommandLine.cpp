@@ -113,6 +113,34 @@ void complain(QIODevice &err, const QString &text)
     say(err, u"kumomado: "_s + text);
 }
 
+struct CalIniWithAdded
+{
+    QByteArray bytes;
+    bool rewritten = false; // the table as the save writes it, not the file with records added
+};
+
+// Cal.ini as it was with the records from firstAdded on at its end, so that
+// an import keeps every entry it does not touch, those the calendar drops on
+// loading included. Where that would not read back as the table (a damaged
+// last record that runs on into them), the table as the save writes it.
+CalIniWithAdded calIniWithAdded(QByteArray calIni, const ScheduleTable &table, int firstAdded)
+{
+    ScheduleTable added;
+    for (int i = firstAdded; i < table.walkEnd(); ++i) {
+        if (!table.Schedules.at(i).isFree())
+            added.append(table.Schedules.at(i));
+    }
+    if (!calIni.isEmpty() && !calIni.endsWith('\n'))
+        calIni += "\r\n";
+    calIni += ScheduleFile::toBytes(added);
+    ScheduleTable check;
+    ScheduleFile::loadFromBytes(check, calIni);
+    const QByteArray whole = ScheduleFile::toBytes(table);
+    if (ScheduleFile::toBytes(check) == whole)
+        return {calIni, false};
+    return {whole, true};
+}
+
 class Run
 {
 public:
@@ -165,7 +193,8 @@ public:
         // as it is, entries the calendar would drop on loading and all, and
         // only the new records are added at its end.
         ScheduleTable table;
-        if (!load(table, [](const QString &) {}))
+        QStringList fifthWeek;
+        if (!load(table, [&fifthWeek](const QString &message) { fifthWeek << message; }))
             return CommandLine::Failure;
         QByteArray calIni;
         if (QFileInfo::exists(m_schedulePath)) {
@@ -186,18 +215,16 @@ public:
             return CommandLine::Failure;
         }
         if (result.added > 0) {
-            ScheduleTable added;
-            for (int i = before; i < table.walkEnd(); ++i) {
-                if (!table.Schedules.at(i).isFree())
-                    added.append(table.Schedules.at(i));
-            }
-            if (!calIni.isEmpty() && !calIni.endsWith('\n'))
-                calIni += "\r\n";
+            const CalIniWithAdded written = calIniWithAdded(calIni, table, before);
             QDir().mkpath(QFileInfo(m_schedulePath).absolutePath());
-            if (const QString error = IcsFile::write(m_schedulePath, calIni + ScheduleFile::toBytes(added));
-                !error.isEmpty()) {
+            if (const QString error = IcsFile::write(m_schedulePath, written.bytes); !error.isEmpty()) {
                 complain(m_err, error);
                 return CommandLine::Failure;
+            }
+            // Written whole, the file no longer holds what loading dropped.
+            if (written.rewritten) {
+                for (const QString &message : fifthWeek)
+                    complain(m_err, message);
             }
         }
         say(m_out,

@@ -204,18 +204,20 @@ int colorOf(icalcomponent *event, const QString &label, QList<Omission> &omissio
     return 0;
 }
 
-// When an alarm rings, in local time: an absolute trigger as the parser
-// read it, a relative one from the trigger as written (the parser reads no
-// "-P300S"), from the start or, with RELATED=END, the end.
+// When an alarm rings, in local time: from the trigger as the parser read
+// it, else from the trigger as written (the parser reads no "-P300S"); a
+// duration counts from the start or, with RELATED=END, the end.
 std::optional<QDateTime> alarmMoment(icalcomponent *alarm, const Span &span)
 {
-    icalproperty *p = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
-    if (p) {
+    if (icalproperty *p = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY)) {
         const icaltriggertype trigger = icalproperty_get_trigger(p);
         if (!icaltime_is_null_time(trigger.time)) {
             const IcsTime::Moment at = IcsTime::localMoment(trigger.time, tzidOf(p));
             return at.valid ? std::optional(at.local) : std::nullopt;
         }
+        icalparameter *related = icalproperty_get_first_parameter(p, ICAL_RELATED_PARAMETER);
+        const bool fromEnd = related && icalparameter_get_related(related) == ICAL_RELATED_END;
+        return (fromEnd ? span.end : span.start.local).addSecs(icaldurationtype_as_int(trigger.duration));
     }
     const std::optional<QByteArray> written = writtenValue(alarm, IcsSource::WrittenTrigger);
     if (!written)
@@ -234,7 +236,7 @@ std::optional<QDateTime> alarmMoment(icalcomponent *alarm, const Span &span)
     const QByteArray parameters = written->left(colon).toUpper();
     const std::optional<qint64> seconds =
         IcsTime::durationSeconds(QByteArrayView(*written).sliced(colon + 1));
-    if (!seconds)
+    if (!seconds || parameters.contains("VALUE=DATE-TIME"))
         return std::nullopt;
     const bool fromEnd = parameters.contains(";RELATED=END");
     return (fromEnd ? span.end : span.start.local).addSecs(*seconds);
@@ -434,6 +436,9 @@ Reading read(icalcomponent *event)
     }
     if (shownAlarms > 1)
         lose(u"2つ目からのアラーム（%1個）は表せません"_s.arg(shownAlarms - 1));
+    // This program's own alarm text is only ever a time beside a reminder.
+    if (ownAlarm && !AlarmText::readTime(*ownAlarm))
+        lose(u"アラーム「%1」は時刻でないため、アラームなしにしました"_s.arg(*ownAlarm));
 
     if (!span->start.allDay && alarm.isEmpty())
         lose(span->end > span->start.local && span->end.date() == span->firstDay
@@ -443,7 +448,7 @@ Reading read(icalcomponent *event)
     const bool descriptionSaysMore = description && !descriptionIsText && *description != summary;
     QStringList dropped = IcsDroppedProperties::of(event, !descriptionSaysMore);
     if (!dropped.isEmpty())
-        lose(u"%1 は取り込みませんでした"_s.arg(dropped.join(u"、"_s)));
+        lose(u"%1を取り込みませんでした"_s.arg(dropped.join(u"、"_s)));
 
     for (const RecurrencePattern &pattern : patterns) {
         ScheduleEntry entry;

@@ -136,7 +136,7 @@ void TestIcsImport::otherProgramsFiles_data()
         << "own-properties.ics"
         << QStringList{record("2025/8/1", "時刻でないアラーム"), record("xyz", "一つだけ", 3),
                        record("2025/8/2", "書いた読み")}
-        << QStringList{"X-KUMOMADO-UNPLACED~2件"} << QStringList{};
+        << QStringList{"X-KUMOMADO-UNPLACED~2件"} << QStringList{"時刻でないアラーム~「rm -rf」"};
 
     QTest::newRow("Shift_JIS without a charset")
         << "shift-jis.ics" << QStringList{record("2025/9/15", "敬老の日～①")} << QStringList{}
