@@ -4,6 +4,7 @@
 #include "ical/IcsFile.h"
 #include "ical/IcsImport.h"
 #include "ical/IcsReport.h"
+#include "platform/Clock.h"
 #include "platform/SingleInstanceLock.h"
 #include "schedule/BoundedFileRead.h"
 #include "schedule/ScheduleFile.h"
@@ -127,8 +128,8 @@ CalIniWithAdded calIniWithAdded(QByteArray calIni, const ScheduleTable &table, i
 {
     ScheduleTable added;
     for (int i = firstAdded; i < table.walkEnd(); ++i) {
-        if (!table.Schedules.at(i).isFree())
-            added.append(table.Schedules.at(i));
+        if (!table.at(i).isFree())
+            added.append(table.at(i));
     }
     if (!calIni.isEmpty() && !calIni.endsWith('\n'))
         calIni += "\r\n";
@@ -161,9 +162,7 @@ public:
             complain(m_err,
                      u"第５週の予定 %1 件は表せないため、書き出していません（予定ファイルにはそのまま残って"
                      u"います）。"_s.arg(fifthWeek));
-        const QDateTime now =
-            m_environment.now.isValid() ? m_environment.now : QDateTime::currentDateTimeUtc();
-        const IcsExport::Result result = IcsExport::exportTable(table, now);
+        const IcsExport::Result result = IcsExport::exportTable(table, m_environment.clock.now());
         const QString summary = IcsReport::exportSummary(result);
         if (file == u"-") {
             if (m_out.write(result.bytes) != result.bytes.size()) {
@@ -300,7 +299,8 @@ int CommandLine::runForProcess()
     QFile err;
     if (!out.open(stdout, QIODevice::WriteOnly) || !err.open(stderr, QIODevice::WriteOnly))
         return Failure;
-    const int status = run(QCoreApplication::arguments().mid(1), Environment{}, out, err);
+    const SystemClock clock;
+    const int status = run(QCoreApplication::arguments().mid(1), Environment{clock, {}, {}}, out, err);
     out.flush();
     err.flush();
     return status;

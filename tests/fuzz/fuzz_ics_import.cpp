@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const IcsImport::Result result = IcsImport::importInto(table, bytes);
 
     for (int i = 0; i < end; ++i) {
-        const ScheduleEntry &was = before.Schedules.at(i);
-        const ScheduleEntry &is = table.Schedules.at(i);
+        const ScheduleEntry &was = before.at(i);
+        const ScheduleEntry &is = table.at(i);
         if (was.dateKey != is.dateKey || was.text != is.text || was.colorNumber != is.colorNumber ||
             was.alarm != is.alarm || was.everyYear != is.everyYear || was.everyMonth != is.everyMonth ||
             was.weekNumber != is.weekNumber || was.weekdayNumber != is.weekdayNumber ||
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     int appended = 0;
     for (int i = end; i < table.walkEnd(); ++i)
-        appended += table.Schedules.at(i).isFree() ? 0 : 1;
+        appended += table.at(i).isFree() ? 0 : 1;
     if (appended != result.added)
         fail("added is not the number of entries appended");
     if (!result.ok && (result.added != 0 || result.error.isEmpty()))

@@ -204,13 +204,18 @@ void TestListIcs::exportWritesEveryEntry()
     // list.
     // Alarms that are no time of day ("x", "abc") go out as none.
     ScheduleTable shown = f.state.table;
-    for (ScheduleEntry &entry : shown.Schedules) {
+    QList<int> notTimes;
+    shown.forEachUsed([&notTimes](int i, const ScheduleEntry &entry) {
         if (entry.alarm == u"x"_s || entry.alarm == u"abc"_s)
-            entry.alarm.clear();
-    }
+            notTimes << i;
+    });
+    for (const int i : notTimes)
+        shown.setAlarm(i, {});
     ScheduleTable back;
     QVERIFY(IcsImport::importInto(back, readFile(path)).ok);
     QCOMPARE(ScheduleFile::toBytes(back), ScheduleFile::toBytes(shown));
+    // Stamped with the program's clock, not the machine's.
+    QVERIFY(readFile(path).contains("DTSTAMP:20240512T093000Z"));
 }
 
 void TestListIcs::exportThatCannotWriteSaysSo()
