@@ -47,8 +47,6 @@ QString meaningOf(icalproperty_kind kind)
         return u"出席者"_s;
     case ICAL_ORGANIZER_PROPERTY:
         return u"主催者"_s;
-    case ICAL_URL_PROPERTY:
-        return u"URL"_s;
     case ICAL_CATEGORIES_PROPERTY:
         return u"分類"_s;
     case ICAL_COMMENT_PROPERTY:

@@ -126,11 +126,10 @@ void TestIcsImport::otherProgramsFiles_data()
                        record("2025/7/3", "時刻に知らせ", 0, "14:50"), record("2025/7/4", "同じ説明"),
                        record("9999/7/7", "七夕", 0, "19:0")}
         << QStringList{}
-        << QStringList{
-               "定例会議~時刻（10:00〜11:00）",
-               "定例会議~"
-               "説明（DESCRIPTION）、場所（LOCATION）、主催者（ORGANIZER）、出席者（ATTENDEE）、URL（URL）",
-               "メールで知らせ~EMAIL"};
+        << QStringList{"定例会議~時刻（10:00〜11:00）",
+                       "定例会議~"
+                       "説明（DESCRIPTION）、場所（LOCATION）、主催者（ORGANIZER）、出席者（ATTENDEE）、URL",
+                       "メールで知らせ~EMAIL"};
 
     QTest::newRow("own properties checked like any other")
         << "own-properties.ics"
