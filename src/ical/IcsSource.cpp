@@ -1,6 +1,9 @@
 #include "ical/IcsSource.h"
 
+#include <QList>
 #include <QStringDecoder>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -78,40 +81,63 @@ QByteArray written(QByteArrayView value)
     return value.toByteArray().toPercentEncoding(keep);
 }
 
-const char *writtenNameFor(QByteArrayView name)
+// The properties whose values the reading keeps as written, where it reads
+// them: SUMMARY and DESCRIPTION of an event, TRIGGER of an alarm.
+const char *writtenNameFor(QByteArrayView name, QByteArrayView component)
 {
-    if (name.compare("SUMMARY", Qt::CaseInsensitive) == 0)
-        return WrittenSummary;
-    if (name.compare("DESCRIPTION", Qt::CaseInsensitive) == 0)
-        return WrittenDescription;
-    if (name.compare("TRIGGER", Qt::CaseInsensitive) == 0)
+    if (component == "VEVENT") {
+        if (name.compare("SUMMARY", Qt::CaseInsensitive) == 0)
+            return WrittenSummary;
+        if (name.compare("DESCRIPTION", Qt::CaseInsensitive) == 0)
+            return WrittenDescription;
+    } else if (component == "VALARM" && name.compare("TRIGGER", Qt::CaseInsensitive) == 0) {
         return WrittenTrigger;
+    }
     return nullptr;
 }
 
-void appendLine(QByteArray &out, QByteArrayView line)
+// Content lines out, folded, each kept value after its line; the
+// components open at the line, innermost last.
+class Liner
 {
-    if (line.isEmpty())
-        return;
-    const QByteArrayView name = nameOf(line);
-    if (startsWithNoCase(name, WrittenPrefix))
-        return;
-    appendFolded(out, line);
-    if (const char *writtenName = writtenNameFor(name)) {
-        // A TRIGGER keeps its parameters too (RELATED=END).
-        const qsizetype at = writtenName == WrittenTrigger ? name.size() : valueStart(line);
-        const QByteArray value = at < 0 ? QByteArray() : written(line.sliced(at));
-        appendFolded(out, QByteArray(writtenName) + ':' + value);
+public:
+    explicit Liner(qsizetype size) { m_out.reserve(size + size / 16 + 64); }
+
+    void append(QByteArrayView line)
+    {
+        if (line.isEmpty())
+            return;
+        const QByteArrayView name = nameOf(line);
+        if (startsWithNoCase(name, WrittenPrefix))
+            return;
+        appendFolded(m_out, line);
+        const qsizetype at = valueStart(line);
+        if (name.compare("BEGIN", Qt::CaseInsensitive) == 0 && at > 0) {
+            m_open << line.sliced(at).toByteArray().toUpper();
+        } else if (name.compare("END", Qt::CaseInsensitive) == 0) {
+            if (!m_open.isEmpty())
+                m_open.removeLast();
+        } else if (const char *writtenName = writtenNameFor(name, m_open.isEmpty() ? "" : m_open.last())) {
+            // A TRIGGER keeps its parameters too (RELATED=END).
+            const qsizetype from = writtenName == WrittenTrigger ? name.size() : at;
+            const QByteArray value = from < 0 ? QByteArray() : written(line.sliced(from));
+            appendFolded(m_out, QByteArray(writtenName) + ':' + value);
+        }
     }
-}
+
+    QByteArray take() { return std::move(m_out); }
+
+private:
+    QByteArray m_out;
+    QList<QByteArray> m_open;
+};
 
 // Unfolds the physical lines (a line starting with a blank continues the
 // one before; CR LF, LF and CR alone end lines) and hands each content line
 // on, all in one pass.
 QByteArray relined(QByteArrayView text)
 {
-    QByteArray out;
-    out.reserve(text.size() + text.size() / 16 + 64);
+    Liner out(text.size());
     QByteArray line;
     qsizetype i = 0;
     while (i < text.size()) {
@@ -122,15 +148,15 @@ QByteArray relined(QByteArrayView text)
         if (!physical.isEmpty() && (physical[0] == ' ' || physical[0] == '\t')) {
             line += physical.sliced(1);
         } else {
-            appendLine(out, line);
+            out.append(line);
             line = physical.toByteArray();
         }
         if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
             ++end;
         i = end + 1;
     }
-    appendLine(out, line);
-    return out;
+    out.append(line);
+    return out.take();
 }
 
 bool isValidUtf8(QByteArrayView bytes)

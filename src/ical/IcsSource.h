@@ -22,9 +22,9 @@ struct Prepared
 Prepared prepare(const QByteArray &bytes);
 
 // The parser drops the blanks at either end of a value and refuses an
-// empty one, and reads no duration of seconds without "T". Each SUMMARY,
-// DESCRIPTION and TRIGGER line is therefore followed by one of these
-// properties, in the same component, holding its value exactly as written
+// empty one, and reads no duration of seconds without "T". Each SUMMARY and
+// DESCRIPTION line of an event and each TRIGGER line of an alarm is
+// therefore followed by one of these properties, in the same component, holding its value exactly as written
 // (percent-encoded, see IcsText::unescapeValue). The same names in the file
 // itself are dropped, so that only this reading makes them.
 inline constexpr char WrittenSummary[] = "X-KUMOMADO-WRITTEN-SUMMARY";

@@ -211,19 +211,32 @@ void TestIcsValues::longLinesAreFoldedWhole()
     QCOMPARE(unfolded, "BEGIN:VCALENDAR\r\nX-LONG:" + text + "folded on\r\nEND:VCALENDAR\r\n");
 }
 
-// The values as written that the reading adds follow their property; the
-// same names in the file are not taken.
+// The values as written that the reading adds follow their property, in
+// the components where they are read; the same names in the file are not
+// taken.
 void TestIcsValues::writtenValuesComeOnlyFromTheReading()
 {
-    const QByteArray file = "SUMMARY;LANGUAGE=ja: a\\, b \r\n"
+    const QByteArray file = "BEGIN:VEVENT\r\n"
+                            "SUMMARY;LANGUAGE=ja: a\\, b \r\n"
                             "X-KUMOMADO-WRITTEN-SUMMARY:forged\r\n"
                             "x-kumomado-written-trigger:forged\r\n"
-                            "TRIGGER;RELATED=END:-P300S\r\n";
+                            "begin:valarm\r\n"
+                            "TRIGGER;RELATED=END:-P300S\r\n"
+                            "DESCRIPTION:x\r\n"
+                            "END:VALARM\r\n"
+                            "END:VEVENT\r\n"
+                            "SUMMARY:outside\r\n";
     QCOMPARE(IcsSource::prepare(file).text,
-             QByteArray("SUMMARY;LANGUAGE=ja: a\\, b \r\n"
+             QByteArray("BEGIN:VEVENT\r\n"
+                        "SUMMARY;LANGUAGE=ja: a\\, b \r\n"
                         "X-KUMOMADO-WRITTEN-SUMMARY:%20a%5C%2C%20b%20\r\n"
+                        "begin:valarm\r\n"
                         "TRIGGER;RELATED=END:-P300S\r\n"
-                        "X-KUMOMADO-WRITTEN-TRIGGER:%3BRELATED%3DEND:-P300S\r\n"));
+                        "X-KUMOMADO-WRITTEN-TRIGGER:%3BRELATED%3DEND:-P300S\r\n"
+                        "DESCRIPTION:x\r\n"
+                        "END:VALARM\r\n"
+                        "END:VEVENT\r\n"
+                        "SUMMARY:outside\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestIcsValues)
