@@ -20,6 +20,8 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(clang libclang-rt-14-dev)
   # The independent RRULE expansion that checks the exported rules.
   packages+=(python3-dateutil)
+  # The formatting check: every C++ file as clang-format writes it.
+  packages+=(clang-format)
   # Independent readers of the export: calcurse imports it, and
   # recurring-ical-events (over python3-icalendar) expands its rules.
   packages+=(calcurse python3-icalendar python3-recurring-ical-events)
