@@ -24,6 +24,7 @@ private Q_SLOTS:
     void importingTwiceAddsNothing();
     void whatCannotBeRepresentedIsListed();
     void fifthWeekEntriesAreKeptAndToldAsWhatEachCommandDoes();
+    void importAfterARecordLeftOpenWritesTheTableWhole();
     void badInputChangesNothing_data();
     void badInputChangesNothing();
 };
@@ -164,6 +165,23 @@ void TestIcalCommandLine::fifthWeekEntriesAreKeptAndToldAsWhatEachCommandDoes()
     QVERIFY2(after.startsWith(calIni), after.constData());
     QCOMPARE(after.count("\r\n"), 8);
     QVERIFY(after.endsWith("\"2025/3/20\",\"春分の日\",0,\"\"\r\n"));
+}
+
+// A last record whose text is left open would take in the records added
+// after it: the file is then written whole from the table, and the
+// fifth-week entry that loading dropped is told as deleted.
+void TestIcalCommandLine::importAfterARecordLeftOpenWritesTheTableWhole()
+{
+    TestWorld world;
+    QVERIFY(world.writeScheduleFile("\"9999/99/5sun\",\"定例会\",0,\"\"\r\n\"2024/6/1\",\"abc\r\n"));
+    const Outcome imported =
+        runKumomado(world, {QStringLiteral("--import-ics"), QStringLiteral(ICAL_TEST_DATA "/shift-jis.ics")});
+    QCOMPARE(imported.status, 0);
+    QVERIFY2(imported.err.contains(QStringLiteral("『定例会』は\n削除されますので")),
+             qPrintable(imported.err));
+    const QByteArray after = world.readScheduleFile();
+    QVERIFY2(!after.contains("5sun"), after.constData());
+    QVERIFY2(after.endsWith("\r\n\"2025/9/15\",\"敬老の日～①\",0,\"\"\r\n"), after.constData());
 }
 
 void TestIcalCommandLine::badInputChangesNothing_data()
