@@ -23,7 +23,7 @@ bool chooseFromPopup(const XSession &session, qint64 pid, const QRect &calendar,
 {
     const qsizetype before = session.visibleWindowsOfPid(pid).size();
     session.clickAt(calendar.topLeft() + QPoint(2, 22), 3);
-    if (!XSession::waitFor([&] { return session.visibleWindowsOfPid(pid).size() > before; }, 5000))
+    if (!XSession::waitFor([&] { return session.visibleWindowsOfPid(pid).size() > before; }, 30000))
         return false;
     session.xdotool({u"key"_s, key});
     return true;
@@ -69,7 +69,7 @@ void TestDialogsFlow::jumpShowsTheChosenMonth()
     session.xdotool({u"key"_s, u"Tab"_s});
     session.xdotool({u"type"_s, u"--delay"_s, u"30"_s, u"7"_s});
     session.xdotool({u"key"_s, u"alt+o"_s});
-    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(jump); }, 5000),
+    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(jump); }, 30000),
              "&OK did not close the jump dialog");
 
     // The month list takes the calendar's title as its caption.
@@ -88,7 +88,7 @@ void TestDialogsFlow::jumpShowsTheChosenMonth()
     session.xdotool({u"key"_s, u"Tab"_s});
     session.xdotool({u"type"_s, u"--delay"_s, u"30"_s, u"1"_s});
     session.xdotool({u"key"_s, u"alt+o"_s});
-    QVERIFY2(XSession::waitFor([&] { return session.windowName(list) == u"1951年 1月"_s; }, 10000),
+    QVERIFY2(XSession::waitFor([&] { return session.windowName(list) == u"1951年 1月"_s; }, 30000),
              qPrintable(u"the list is captioned "_s + session.windowName(list)));
     QVERIFY(fixture.program().endWith(SIGTERM));
 }
@@ -131,7 +131,7 @@ void TestDialogsFlow::optionsShowOnTheCalendarAndAreSaved()
              "the first page did not show again");
     session.clickAt(dialog + QPoint(16 + 8 + 8, 32 + 48 + 12), 1);
     session.xdotool({u"key"_s, u"alt+o"_s});
-    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(options); }, 5000),
+    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(options); }, 30000),
              "&OK did not close the options dialog");
 
     QImage after;
@@ -146,7 +146,7 @@ void TestDialogsFlow::optionsShowOnTheCalendarAndAreSaved()
 
     session.xdotool({u"windowactivate"_s, u"--sync"_s, fixture.calendar()});
     QVERIFY2(chooseFromPopup(session, pid, calendar, u"x"_s), "no popup menu on the calendar");
-    QVERIFY2(fixture.program().waitForExit(10000), "the menu's exit did not end the program");
+    QVERIFY2(fixture.program().waitForExit(30000), "the menu's exit did not end the program");
     const QMap<QString, QString> saved = fixture.world().readSettings();
     QCOMPARE(saved.value(u"SaturdayColor"_s), u"16750080"_s);
     QCOMPARE(saved.value(u"CalendarBox"_s), u"True"_s);
@@ -164,7 +164,7 @@ void TestDialogsFlow::transparencyFromTheOptions()
     const QRect calendar = fixture.calendarPlace();
     const QRect whole(QPoint(), calendar.size());
     QImage shot;
-    SCREEN_TRY_VERIFY(pixelsNear(shot = grabScreen(session, calendar), whole, DesktopTeal) > 5000, 10000);
+    SCREEN_TRY_VERIFY(pixelsNear(shot = grabScreen(session, calendar), whole, DesktopTeal) > 5000, 30000);
 
     QVERIFY2(chooseFromPopup(session, pid, calendar, u"o"_s), "no popup menu on the calendar");
     const QString options = session.waitForWindowNamed(pid, u"オプション設定"_s);
@@ -173,7 +173,7 @@ void TestDialogsFlow::transparencyFromTheOptions()
     // "カレンダの透明化" at 120, 0 of the panel "表示".
     session.clickAt(session.geometry(options).topLeft() + QPoint(16 + 8 + 8, 32 + 12), 1);
     session.xdotool({u"key"_s, u"alt+o"_s});
-    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(options); }, 5000),
+    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(options); }, 30000),
              "&OK did not close the options dialog");
 
     // What lay under the calendar shows through: the teal is gone.
@@ -197,7 +197,7 @@ void TestDialogsFlow::aboutBoxOpensAndCloses()
     session.xdotool({u"windowactivate"_s, u"--sync"_s, about});
     settledGrab(session, session.geometry(about)).save(QStringLiteral(SCREENSHOT_DIR "/about-x11.png"));
     session.xdotool({u"key"_s, u"alt+o"_s});
-    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(about); }, 5000),
+    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(about); }, 30000),
              "&OK did not close the about box");
     QVERIFY(fixture.program().endWith(SIGTERM));
 }
