@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libxcb1-dev libfontconfig-dev
   # iCalendar import and export.
   libical-dev
+  # The CalDAV engine's sync-state store.
+  libsqlite3-dev
   fonts-noto-cjk
   # The toolkit's own texts (message-box buttons, dialogs) in Japanese.
   qt6-translations-l10n
@@ -30,6 +32,9 @@ if [ "${1:-}" = "--test" ]; then
   # Independent readers of the export: calcurse imports it, and
   # recurring-ical-events (over python3-icalendar) expands its rules.
   packages+=(calcurse python3-icalendar python3-recurring-ical-events)
+  # The CalDAV engine's tests: two independent servers started on localhost
+  # with temporary storage, and an independent client for the other device.
+  packages+=(radicale xandikos python3-caldav)
 fi
 
 missing=()

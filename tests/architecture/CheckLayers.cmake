@@ -1,11 +1,11 @@
 # Fails when a source file includes what its layer may not see:
-# - the core (schedule/, settings/, ical/) includes no widget or GUI header and
+# - the core (schedule/, settings/, ical/, caldav/) includes no widget or GUI header and
 #   nothing outside the core;
 # - platform/ includes nothing above it: only itself and the core;
 # - a window folder never includes another window folder;
 # - app/'s interfaces include no window.
 # Run as: cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
-set(core schedule settings ical)
+set(core schedule settings ical caldav)
 set(windows calendar editor monthlist dialogs options)
 set(interfaces AppState AppServices CalendarControl CalendarAppearance FormHolder MonthListControl WindowOpeners)
 set(failures "")

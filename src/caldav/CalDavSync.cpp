@@ -1,0 +1,425 @@
+#include "caldav/CalDavSync.h"
+
+#include "caldav/DavXml.h"
+#include "caldav/EventText.h"
+
+#include <QMultiHash>
+#include <QSet>
+#include <QUuid>
+
+namespace {
+
+const DavClient::Headers xmlDepth0{{"Depth", "0"}, {"Content-Type", "application/xml; charset=utf-8"}};
+const DavClient::Headers xmlDepth1{{"Depth", "1"}, {"Content-Type", "application/xml; charset=utf-8"}};
+// A multiget asks for this many events at most, so that no answer grows
+// without bound.
+constexpr int FetchBatch = 500;
+
+QString failure(const char *what, const DavResponse &response)
+{
+    const QString why =
+        response.error.isEmpty() ? QStringLiteral("HTTP %1").arg(response.status) : response.error;
+    return QStringLiteral("%1: %2").arg(QLatin1String(what), why);
+}
+
+bool sameEntries(const QList<ScheduleEntry> &a, const QList<ScheduleEntry> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (!EventText::sameEntry(a.at(i), b.at(i)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CalDavSync::CalDavSync(DavClient &client, SyncStateStore &store, const QUrl &calendar)
+    : m_client(client), m_store(store), m_calendar(calendar)
+{
+    QString path = m_calendar.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        m_calendar.setPath(path + QLatin1Char('/'));
+}
+
+QString CalDavSync::hrefPath(const QString &href) const
+{
+    return m_calendar.resolved(QUrl(href)).path(QUrl::FullyEncoded);
+}
+
+QUrl CalDavSync::urlOf(const QString &href) const
+{
+    return m_calendar.resolved(QUrl(href));
+}
+
+CalDavSync::Listing CalDavSync::list(const SyncState &state, QString *error)
+{
+    Listing listing;
+    const QString self = m_calendar.path(QUrl::FullyEncoded);
+    if (!state.syncToken.isEmpty()) {
+        const DavResponse answer =
+            m_client.send("REPORT", m_calendar, DavXml::syncCollection(state.syncToken), xmlDepth0);
+        const DavXml::Multistatus changes = DavXml::parse(answer.body);
+        if (answer.status == 207 && changes.ok && !changes.syncToken.isEmpty()) {
+            for (const DavXml::Response &response : changes.responses) {
+                const QString href = hrefPath(response.href);
+                if (href == self)
+                    continue;
+                if (response.status == 404)
+                    listing.removed.append(href);
+                else if (const DavXml::Property *etag = response.find(DavXml::Dav, "getetag"))
+                    listing.etags.insert(href, etag->text.toUtf8());
+            }
+            listing.syncToken = changes.syncToken;
+            listing.ctag = state.ctag;
+            listing.ok = true;
+            return listing;
+        }
+        if (answer.status == 0 || answer.status == 401) {
+            *error = failure("sync-collection", answer);
+            return listing;
+        }
+        // An expired token (403, 409) or a server without the report:
+        // everything is listed again below.
+    }
+
+    const DavResponse marks = m_client.send(
+        "PROPFIND", m_calendar,
+        DavXml::propfind({{DavXml::CalendarServer, "getctag"}, {DavXml::Dav, "sync-token"}}), xmlDepth0);
+    if (marks.status != 207) {
+        *error = failure("PROPFIND", marks);
+        return listing;
+    }
+    for (const DavXml::Response &response : DavXml::parse(marks.body).responses) {
+        if (const DavXml::Property *ctag = response.find(DavXml::CalendarServer, "getctag"))
+            listing.ctag = ctag->text;
+        if (const DavXml::Property *token = response.find(DavXml::Dav, "sync-token"))
+            listing.syncToken = token->text;
+    }
+    if (!listing.ctag.isEmpty() && listing.ctag == state.ctag && state.syncToken.isEmpty()) {
+        listing.unchanged = true;
+        listing.ok = true;
+        return listing;
+    }
+
+    const DavResponse all =
+        m_client.send("PROPFIND", m_calendar, DavXml::propfind({{DavXml::Dav, "getetag"}}), xmlDepth1);
+    const DavXml::Multistatus members = DavXml::parse(all.body);
+    if (all.status != 207 || !members.ok) {
+        *error = failure("PROPFIND", all);
+        return listing;
+    }
+    for (const DavXml::Response &response : members.responses) {
+        const QString href = hrefPath(response.href);
+        if (href == self)
+            continue;
+        if (const DavXml::Property *etag = response.find(DavXml::Dav, "getetag"))
+            listing.etags.insert(href, etag->text.toUtf8());
+    }
+    listing.complete = true;
+    listing.ok = true;
+    return listing;
+}
+
+QHash<QString, QPair<QByteArray, QByteArray>> CalDavSync::fetch(const QStringList &hrefs, QString *error)
+{
+    QHash<QString, QPair<QByteArray, QByteArray>> events;
+    for (int from = 0; from < hrefs.size(); from += FetchBatch) {
+        const QStringList batch = hrefs.mid(from, FetchBatch);
+        const DavResponse answer = m_client.send("REPORT", m_calendar, DavXml::multiget(batch), xmlDepth1);
+        const DavXml::Multistatus got = DavXml::parse(answer.body);
+        if (answer.status != 207 || !got.ok) {
+            *error = failure("calendar-multiget", answer);
+            return events;
+        }
+        for (const DavXml::Response &response : got.responses) {
+            const DavXml::Property *data = response.find(DavXml::CalDav, "calendar-data");
+            const DavXml::Property *etag = response.find(DavXml::Dav, "getetag");
+            if (data && etag)
+                events.insert(hrefPath(response.href), {etag->text.toUtf8(), data->text.toUtf8()});
+        }
+    }
+    return events;
+}
+
+bool CalDavSync::commitPulled()
+{
+    if (m_pendingPut.isEmpty() && m_pendingDrop.isEmpty() && !m_pendingMarks)
+        return true;
+    const bool ok = m_store.apply(m_pendingPut, m_pendingDrop, m_pendingMarks ? &m_pendingToken : nullptr,
+                                  m_pendingMarks ? &m_pendingCtag : nullptr);
+    if (ok) {
+        m_pendingPut.clear();
+        m_pendingDrop.clear();
+        m_pendingMarks = false;
+    }
+    return ok;
+}
+
+CalDavSync::Report CalDavSync::run(ScheduleTable &table)
+{
+    Report report;
+    const int requestsBefore = m_client.requestCount();
+    auto finish = [&](const QString &error) {
+        report.error = error;
+        report.ok = error.isEmpty();
+        report.requests = m_client.requestCount() - requestsBefore;
+        return report;
+    };
+
+    // What an earlier run took into this same table is in it still.
+    if (!commitPulled())
+        return finish(m_store.error());
+
+    SyncState state = m_store.load();
+    const QString calendarName = m_calendar.toString();
+    if (state.calendarUrl != calendarName) {
+        if (!state.events.isEmpty())
+            return finish(QStringLiteral("同期の記録は別のカレンダーのものです"));
+        if (!m_store.setMarks(calendarName, {}, {}))
+            return finish(m_store.error());
+        state.calendarUrl = calendarName;
+    }
+
+    QString error;
+    const Listing listing = list(state, &error);
+    if (!listing.ok)
+        return finish(error);
+
+    bool wrote = false; // the calendar was changed by this run
+    // Which slots of the table are the entries of which synced event.
+    const int originalEnd = table.walkEnd();
+    QMultiHash<QString, int> slotsByText;
+    table.forEachUsed([&](int index, const ScheduleEntry &entry) { slotsByText.insert(entry.text, index); });
+    QVector<bool> claimed(table.slotCount(), false);
+    QHash<QString, QList<int>> slotsOf;
+    for (const SyncedEvent &event : std::as_const(state.events)) {
+        if (!event.held)
+            continue;
+        QList<int> slots;
+        for (const ScheduleEntry &entry : event.entries) {
+            for (auto it = slotsByText.constFind(entry.text);
+                 it != slotsByText.constEnd() && it.key() == entry.text; ++it) {
+                if (!claimed.at(it.value()) && EventText::sameEntry(table.at(it.value()), entry)) {
+                    claimed[it.value()] = true;
+                    slots.append(it.value());
+                    break;
+                }
+            }
+        }
+        // Any entry left keeps the event: removing one day of several is
+        // no removal of the event.
+        if (!slots.isEmpty())
+            slotsOf.insert(event.href, slots);
+    }
+    auto removeSlots = [&](const QString &href) {
+        for (int index : slotsOf.value(href))
+            table.remove(index);
+        slotsOf.remove(href);
+    };
+    auto appendEntries = [&](const QList<ScheduleEntry> &entries) {
+        for (const ScheduleEntry &entry : entries)
+            table.append(entry);
+    };
+
+    // The server's side: what changed or went since the last sync.
+    QStringList removed;
+    QStringList changed;
+    if (listing.complete) {
+        for (auto it = state.events.constBegin(); it != state.events.constEnd(); ++it) {
+            if (!listing.etags.contains(it.key()))
+                removed.append(it.key());
+        }
+    } else {
+        for (const QString &href : listing.removed) {
+            if (state.events.contains(href))
+                removed.append(href);
+        }
+    }
+    // A create the server never confirmed (the connection broke) is made
+    // again below when the server does not list it; listed, it is taken
+    // as any other event.
+    for (auto it = state.events.begin(); it != state.events.end();) {
+        if (it->etag.isEmpty() && !listing.etags.contains(it.key())) {
+            for (int index : slotsOf.value(it.key()))
+                claimed[index] = false;
+            slotsOf.remove(it.key());
+            removed.removeAll(it.key());
+            m_pendingDrop.append(it.key());
+            it = state.events.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = listing.etags.constBegin(); it != listing.etags.constEnd(); ++it) {
+        const auto known = state.events.constFind(it.key());
+        if (known == state.events.constEnd() || known->etag != it.value())
+            changed.append(it.key());
+    }
+    const auto fetched = fetch(changed, &error);
+    if (!error.isEmpty())
+        return finish(error);
+    for (const QString &href : changed) {
+        if (!fetched.contains(href) && state.events.contains(href))
+            removed.append(href); // gone between the listing and the fetch
+    }
+
+    for (const QString &href : std::as_const(removed)) {
+        if (slotsOf.contains(href)) {
+            removeSlots(href);
+            ++report.removedHere;
+        }
+        m_pendingDrop.append(href);
+        state.events.remove(href);
+    }
+
+    // Takes the server's text of an event into the table, by the rules.
+    auto take = [&](const QString &href, const QByteArray &etag, const QByteArray &ics) {
+        const EventText::Reading reading = EventText::toEntries(ics);
+        SyncedEvent event;
+        const auto known = state.events.constFind(href);
+        const bool wasKnown = known != state.events.constEnd();
+        if (wasKnown)
+            event = *known;
+        event.href = href;
+        event.etag = etag;
+        event.ics = ics;
+        if (!reading.held) {
+            if (!wasKnown || event.held)
+                report.untouched.append(reading.label.isEmpty() ? href : reading.label);
+            // Entries of an event that was held stay here as they are; the
+            // server's event is no longer touched.
+            slotsOf.remove(href);
+            event.held = false;
+            event.entries.clear();
+        } else if (!wasKnown || !event.held) {
+            appendEntries(reading.entries);
+            ++report.pulled;
+            event.held = true;
+            event.entries = reading.entries;
+        } else if (slotsOf.contains(href)) {
+            if (!sameEntries(reading.entries, event.entries)) {
+                removeSlots(href);
+                appendEntries(reading.entries);
+                ++report.pulled;
+            }
+            event.entries = reading.entries;
+        } else {
+            // Removed here, changed there: the server's change is kept.
+            appendEntries(reading.entries);
+            report.broughtBack.append(reading.label);
+            event.entries = reading.entries;
+        }
+        m_pendingPut.append(event);
+        state.events.insert(href, event);
+    };
+    for (auto it = fetched.constBegin(); it != fetched.constEnd(); ++it)
+        take(it.key(), it.value().first, it.value().second);
+
+    // Removed here, unchanged there: deleted there, unless it changed since.
+    const QSet<QString> fetchedHrefs(changed.cbegin(), changed.cend());
+    const QList<SyncedEvent> events = state.events.values();
+    for (const SyncedEvent &event : events) {
+        if (!event.held || slotsOf.contains(event.href) || fetchedHrefs.contains(event.href))
+            continue;
+        wrote = true;
+        const DavResponse deleted =
+            m_client.send("DELETE", urlOf(event.href), {}, {{"If-Match", event.etag}});
+        if (deleted.ok() || deleted.status == 404) {
+            if (!m_store.dropEvent(event.href))
+                return finish(m_store.error());
+            m_pendingPut.removeIf([&](const SyncedEvent &e) { return e.href == event.href; });
+            state.events.remove(event.href);
+            ++report.deletedThere;
+        } else if (deleted.status == 412) {
+            const auto again = fetch({event.href}, &error);
+            if (!error.isEmpty())
+                return finish(error);
+            if (again.contains(event.href))
+                take(event.href, again.value(event.href).first, again.value(event.href).second);
+        } else {
+            return finish(failure("DELETE", deleted));
+        }
+    }
+
+    // New here: made on the server, each under a UID of its own.
+    for (int index = 0; index < originalEnd; ++index) {
+        const ScheduleEntry &entry = table.at(index);
+        if (entry.isFree() || (index < claimed.size() && claimed.at(index)))
+            continue;
+        SyncedEvent event;
+        DavResponse made;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            event.uid = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@kumomado");
+            event.ics = EventText::fromEntry(entry, event.uid);
+            if (event.ics.isEmpty())
+                break;
+            event.href = m_calendar.path(QUrl::FullyEncoded) +
+                         QString::fromLatin1(QUrl::toPercentEncoding(event.uid)) + QStringLiteral(".ics");
+            // Recorded before it goes out, so that an answer lost to a broken
+            // connection makes no second event on the next run.
+            event.held = true;
+            event.entries = {entry};
+            if (!m_store.putEvent(event))
+                return finish(m_store.error());
+            wrote = true;
+            made = m_client.send("PUT", urlOf(event.href), event.ics,
+                                 {{"If-None-Match", "*"}, {"Content-Type", "text/calendar; charset=utf-8"}});
+            if (made.status != 412)
+                break; // a 412 here is a name already taken: another UID is tried
+            if (!m_store.dropEvent(event.href))
+                return finish(m_store.error());
+        }
+        if (event.ics.isEmpty())
+            continue; // an entry that falls on no day stays with this program
+        if (!made.ok())
+            return finish(failure("PUT", made));
+        // Without an ETag in the answer the event is fetched on the next run.
+        event.etag = made.etag.isEmpty() ? QByteArrayLiteral("?") : made.etag;
+        if (!m_store.putEvent(event))
+            return finish(m_store.error());
+        state.events.insert(event.href, event);
+        ++report.uploaded;
+    }
+
+    m_pendingToken = listing.syncToken;
+    m_pendingCtag = listing.ctag;
+    if (wrote) {
+        // The run wrote to the calendar, so the listing's marks are older than
+        // its own writes; a server may leave an event made and removed since
+        // a token out of the changes, so such a token is no longer kept.
+        m_pendingToken = settledToken(listing.syncToken, state);
+        m_pendingCtag.clear();
+    }
+    m_pendingMarks = true;
+    return finish({});
+}
+
+QString CalDavSync::settledToken(const QString &token, const SyncState &state)
+{
+    if (token.isEmpty())
+        return {};
+    // The changes since the listing's token: when they are all this run's
+    // own writes, the answer's token stands after them.
+    const DavResponse answer = m_client.send("REPORT", m_calendar, DavXml::syncCollection(token), xmlDepth0);
+    const DavXml::Multistatus changes = DavXml::parse(answer.body);
+    if (answer.status != 207 || !changes.ok)
+        return {};
+    const QString self = m_calendar.path(QUrl::FullyEncoded);
+    for (const DavXml::Response &response : changes.responses) {
+        const QString href = hrefPath(response.href);
+        if (href == self)
+            continue;
+        const auto known = state.events.constFind(href);
+        if (response.status == 404) {
+            if (known != state.events.constEnd())
+                return {};
+            continue;
+        }
+        const DavXml::Property *etag = response.find(DavXml::Dav, "getetag");
+        if (known == state.events.constEnd() || !etag || known->etag != etag->text.toUtf8())
+            return {};
+    }
+    return changes.syncToken;
+}

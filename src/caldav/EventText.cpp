@@ -1,0 +1,58 @@
+#include "caldav/EventText.h"
+
+#include "ical/IcsExport.h"
+#include "ical/IcsImport.h"
+#include "schedule/ScheduleTable.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace EventText {
+
+QByteArray fromEntry(const ScheduleEntry &entry, const QString &uid)
+{
+    ScheduleTable one;
+    one.resetToEmpty();
+    one.append(entry);
+    const IcsExport::Result exported = IcsExport::exportTable(one, QDateTime::currentDateTimeUtc());
+    if (exported.events != 1)
+        return {};
+    // The export names events by their content; on the server each event
+    // keeps the UID it was made with, whatever its entry becomes. A UID line
+    // is short, but a folded one is taken whole with its continuation lines.
+    static const QRegularExpression uidLine(QStringLiteral("\r\nUID:[^\r]*(\r\n[ \t][^\r]*)*"));
+    QString text = QString::fromUtf8(exported.bytes);
+    text.replace(uidLine, QStringLiteral("\r\nUID:") + uid);
+    return text.toUtf8();
+}
+
+Reading toEntries(const QByteArray &ics)
+{
+    Reading reading;
+    ScheduleTable table;
+    table.resetToEmpty();
+    const IcsImport::Result imported = IcsImport::importInto(table, ics);
+    table.forEachUsed([&](int, const ScheduleEntry &entry) { reading.entries.append(entry); });
+    for (const IcsImport::Omission &omission : imported.omissions) {
+        if (reading.label.isEmpty())
+            reading.label = omission.what;
+        if (omission.kind == IcsImport::Omission::Kind::NotTaken && reading.why.isEmpty())
+            reading.why = omission.why;
+    }
+    reading.held = imported.ok && !reading.entries.isEmpty();
+    if (!imported.ok)
+        reading.why = imported.error;
+    if (reading.label.isEmpty() && !reading.entries.isEmpty())
+        reading.label = reading.entries.first().text;
+    return reading;
+}
+
+bool sameEntry(const ScheduleEntry &a, const ScheduleEntry &b)
+{
+    return a.dateKey.text() == b.dateKey.text() && a.weekNumber == b.weekNumber &&
+           a.weekdayNumber == b.weekdayNumber && a.everyYear == b.everyYear && a.everyMonth == b.everyMonth &&
+           a.text == b.text && a.colorNumber == b.colorNumber && a.alarm == b.alarm &&
+           a.keptAsRead == b.keptAsRead;
+}
+
+} // namespace EventText

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+// A real CalDAV server on this machine for one test: Radicale (with a user
+// "alice", password "secret") or Xandikos (no authentication), on a free
+// port with its storage in a temporary folder, stopped when destroyed.
+class DavServer
+{
+public:
+    enum class Kind { Radicale, Xandikos };
+
+    explicit DavServer(Kind kind);
+    ~DavServer();
+
+    // Starts the server and waits until its port answers; false with
+    // error() set when it does not come up.
+    bool start();
+    // Ends the server at once, as a crash would; start() brings it back on
+    // the same port with the same storage.
+    void kill();
+    QString error() const { return m_error; }
+
+    QUrl root() const;
+    QString user() const { return QStringLiteral("alice"); }
+    QString password() const { return QStringLiteral("secret"); }
+
+private:
+    Kind m_kind;
+    QTemporaryDir m_dir;
+    int m_port = 0;
+    QProcess m_process;
+    QString m_error;
+};
