@@ -1,6 +1,7 @@
 #include "caldav/CalDavSync.h"
 
 #include "caldav/DavXml.h"
+#include "caldav/EventMerge.h"
 #include "caldav/EventText.h"
 
 #include <QMultiHash>
@@ -213,6 +214,47 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
         if (!slots.isEmpty())
             slotsOf.insert(event.href, slots);
     }
+    // Edited here: an event of one entry none of which is left, and a new
+    // entry of the same kind that keeps its text or its date.
+    QMultiHash<QString, int> slotsByKey;
+    table.forEachUsed([&](int index, const ScheduleEntry &entry) {
+        if (!claimed.at(index))
+            slotsByKey.insert(entry.dateKey.text(), index);
+    });
+    QHash<QString, int> editedSlot;
+    for (const SyncedEvent &event : std::as_const(state.events)) {
+        if (!event.held || slotsOf.contains(event.href) || event.entries.size() != 1)
+            continue;
+        const ScheduleEntry &was = event.entries.first();
+        auto sameKind = [&](int index) {
+            const ScheduleEntry &e = table.at(index);
+            return !claimed.at(index) && e.everyYear == was.everyYear && e.everyMonth == was.everyMonth &&
+                   e.weekNumber == was.weekNumber && e.weekdayNumber == was.weekdayNumber;
+        };
+        int found = -1;
+        for (auto it = slotsByText.constFind(was.text);
+             found < 0 && it != slotsByText.constEnd() && it.key() == was.text; ++it) {
+            if (sameKind(it.value()))
+                found = it.value();
+        }
+        const QString key = was.dateKey.text();
+        for (auto it = slotsByKey.constFind(key); found < 0 && it != slotsByKey.constEnd() && it.key() == key;
+             ++it) {
+            if (sameKind(it.value()))
+                found = it.value();
+        }
+        if (found >= 0) {
+            claimed[found] = true;
+            editedSlot.insert(event.href, found);
+        }
+    }
+    // An edit that cannot be written over its event goes up as an event of
+    // its own.
+    auto unclaimEdit = [&](const QString &href) {
+        if (editedSlot.contains(href))
+            claimed[editedSlot.take(href)] = false;
+    };
+
     auto removeSlots = [&](const QString &href) {
         for (int index : slotsOf.value(href))
             table.remove(index);
@@ -270,6 +312,7 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
             removeSlots(href);
             ++report.removedHere;
         }
+        unclaimEdit(href); // deleted there, edited here: made again
         m_pendingDrop.append(href);
         state.events.remove(href);
     }
@@ -305,6 +348,13 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
                 ++report.pulled;
             }
             event.entries = reading.entries;
+        } else if (editedSlot.contains(href)) {
+            // Changed on both sides: the server's version is taken, and the
+            // edit here goes up as an event of its own.
+            appendEntries(reading.entries);
+            report.conflicts.append(reading.label);
+            unclaimEdit(href);
+            event.entries = reading.entries;
         } else {
             // Removed here, changed there: the server's change is kept.
             appendEntries(reading.entries);
@@ -324,6 +374,49 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
         if (!event.held || slotsOf.contains(event.href) || fetchedHrefs.contains(event.href))
             continue;
         wrote = true;
+        if (editedSlot.contains(event.href)) {
+            const ScheduleEntry now = table.at(editedSlot.value(event.href));
+            const QByteArray mine = EventText::fromEntry(now, event.uid);
+            const QByteArray merged = mine.isEmpty()
+                                          ? QByteArray()
+                                          : EventMerge::merge(event.ics, mine, event.entries.first(), now);
+            if (merged.isEmpty()) {
+                unclaimEdit(event.href);
+                continue;
+            }
+            const DavResponse updated =
+                m_client.send("PUT", urlOf(event.href), merged,
+                              {{"If-Match", event.etag}, {"Content-Type", "text/calendar; charset=utf-8"}});
+            if (updated.ok()) {
+                SyncedEvent written = event;
+                written.ics = merged;
+                written.etag = updated.etag.isEmpty() ? QByteArrayLiteral("?") : updated.etag;
+                written.entries = {now};
+                if (!m_store.putEvent(written))
+                    return finish(m_store.error());
+                state.events.insert(written.href, written);
+                ++report.updatedThere;
+            } else if (updated.status == 412) {
+                const auto again = fetch({event.href}, &error);
+                if (!error.isEmpty())
+                    return finish(error);
+                if (again.contains(event.href)) {
+                    take(event.href, again.value(event.href).first, again.value(event.href).second);
+                } else {
+                    unclaimEdit(event.href);
+                    m_pendingDrop.append(event.href);
+                    state.events.remove(event.href);
+                }
+            } else if (updated.status == 404) {
+                unclaimEdit(event.href);
+                if (!m_store.dropEvent(event.href))
+                    return finish(m_store.error());
+                state.events.remove(event.href);
+            } else {
+                return finish(failure("PUT", updated));
+            }
+            continue;
+        }
         const DavResponse deleted =
             m_client.send("DELETE", urlOf(event.href), {}, {{"If-Match", event.etag}});
         if (deleted.ok() || deleted.status == 404) {

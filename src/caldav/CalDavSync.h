@@ -14,6 +14,10 @@
 // What the server had at the last sync is in the store; what the table had
 // is the entries stored with each event. From the two:
 // - a new entry here is created on the server (If-None-Match: *);
+// - an entry edited here is written over its event (If-Match), replacing
+//   only what the entry holds (EventMerge); changed on both sides, the
+//   server's version comes here and the edit goes up as a new event;
+//   deleted there, the edit is made again;
 // - an entry removed here is deleted there (If-Match), unless the event was
 //   changed there meanwhile: then it is kept and brought back here, reported;
 // - an event new or changed there comes into the table; removed there, its
@@ -35,10 +39,12 @@ public:
         bool ok = false;
         QString error;           // why the run stopped, for the user
         int uploaded = 0;        // events made on the server
+        int updatedThere = 0;    // events edited here, written over the server's
         int deletedThere = 0;    // events deleted on the server
         int pulled = 0;          // events new or changed there, taken into the table
         int removedHere = 0;     // events removed there, their entries removed here
         QStringList broughtBack; // removed here but changed there: back in the table
+        QStringList conflicts;   // changed on both sides: the server's kept, the edit made anew
         QStringList untouched;   // events the table cannot hold, named once
         int requests = 0;        // HTTP requests of the run
     };

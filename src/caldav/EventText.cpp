@@ -1,5 +1,6 @@
 #include "caldav/EventText.h"
 
+#include "ical/IcsEventReader.h"
 #include "ical/IcsExport.h"
 #include "ical/IcsImport.h"
 #include "schedule/ScheduleTable.h"
@@ -33,6 +34,13 @@ Reading toEntries(const QByteArray &ics)
     table.resetToEmpty();
     const IcsImport::Result imported = IcsImport::importInto(table, ics);
     table.forEachUsed([&](int, const ScheduleEntry &entry) { reading.entries.append(entry); });
+    // Named as the import names events: 「text」（first day）.
+    if (!reading.entries.isEmpty()) {
+        const ScheduleEntry &first = reading.entries.first();
+        reading.label = IcsEventReader::labelOf(
+            first.text,
+            first.everyYear ? QDate() : QDate::fromString(first.dateKey.text(), QStringLiteral("yyyy/M/d")));
+    }
     for (const IcsImport::Omission &omission : imported.omissions) {
         if (reading.label.isEmpty())
             reading.label = omission.what;
@@ -42,8 +50,6 @@ Reading toEntries(const QByteArray &ics)
     reading.held = imported.ok && !reading.entries.isEmpty();
     if (!imported.ok)
         reading.why = imported.error;
-    if (reading.label.isEmpty() && !reading.entries.isEmpty())
-        reading.label = reading.entries.first().text;
     return reading;
 }
 

@@ -42,6 +42,8 @@ def main():
                     "rrule": vevent.get("RRULE").to_ical().decode() if vevent.get("RRULE") else "",
                     "location": str(vevent.get("LOCATION", "")),
                     "alarms": len(vevent.walk("VALARM")),
+                    "attendees": len(vevent.get("ATTENDEE", [])) if isinstance(vevent.get("ATTENDEE"), list)
+                    else (1 if vevent.get("ATTENDEE") else 0),
                 })
         events.sort(key=lambda e: (e["start"], e["summary"]))
         print(json.dumps(events, ensure_ascii=False))

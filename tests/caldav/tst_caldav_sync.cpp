@@ -282,6 +282,106 @@ private Q_SLOTS:
         QCOMPARE(events.first()[QStringLiteral("summary")].toString(), QStringLiteral("打合せ（延期）"));
     }
 
+    // A timed event of the other device with what no entry holds.
+    void addMeeting()
+    {
+        QVERIFY(otherDevice({QStringLiteral("add")},
+                            event("meeting@other", "DTSTART;TZID=Europe/Berlin:20270802T100000\r\n"
+                                                   "DTEND;TZID=Europe/Berlin:20270802T113000\r\n"
+                                                   "SUMMARY:会食\r\nLOCATION:Berlin Mitte\r\n"
+                                                   "ATTENDEE;CN=Hanna:mailto:hanna@example.org\r\n")) !=
+                "FAILED");
+    }
+
+    void anEditHereChangesOnlyWhatTheEntryHolds_data()
+    {
+        QTest::addColumn<bool>("moveDate");
+        QTest::addColumn<QString>("expectedStart");
+        QTest::newRow("text") << false << QStringLiteral("2027-08-02T10:00:00+02:00");
+        QTest::newRow("date") << true << QStringLiteral("2027-08-04T10:00:00+02:00");
+    }
+
+    void anEditHereChangesOnlyWhatTheEntryHolds()
+    {
+        QFETCH(bool, moveDate);
+        QFETCH(QString, expectedStart);
+        addMeeting();
+        ScheduleTable table = tableOf({});
+        QVERIFY(sync(table).ok);
+        QCOMPARE(texts(table), QStringList{QStringLiteral("2027/8/2 会食")});
+        const int index = indexOf(table, QStringLiteral("会食"));
+        if (moveDate) {
+            ScheduleEntry moved = table.at(index);
+            moved.dateKey = QStringLiteral("2027/8/4");
+            table.remove(index);
+            table.append(moved);
+        } else {
+            table.setTextAndColor(index, QStringLiteral("会食（二名）"), 4);
+        }
+
+        const CalDavSync::Report report = sync(table);
+        QVERIFY2(report.ok, qPrintable(report.error));
+        QCOMPARE(report.updatedThere, 1);
+        QCOMPARE(report.uploaded + report.deletedThere, 0);
+        const QJsonArray events = serverEvents();
+        QCOMPARE(events.size(), 1);
+        const QJsonObject meeting = events.first().toObject();
+        QCOMPARE(meeting[QStringLiteral("uid")].toString(), QStringLiteral("meeting@other"));
+        QCOMPARE(meeting[QStringLiteral("summary")].toString(),
+                 moveDate ? QStringLiteral("会食") : QStringLiteral("会食（二名）"));
+        QCOMPARE(meeting[QStringLiteral("start")].toString(), expectedStart);
+        QCOMPARE(meeting[QStringLiteral("location")].toString(), QStringLiteral("Berlin Mitte"));
+        QCOMPARE(meeting[QStringLiteral("attendees")].toInt(), 1);
+        const CalDavSync::Report after = sync(table);
+        QVERIFY2(after.ok, qPrintable(after.error));
+        QCOMPARE(after.uploaded + after.updatedThere + after.pulled + after.deletedThere + after.removedHere,
+                 0);
+    }
+
+    void anEditHereAgainstAChangeOrDeletionThereLosesNeither_data()
+    {
+        QTest::addColumn<bool>("deletedThere");
+        QTest::newRow("changed there") << false;
+        QTest::newRow("deleted there") << true;
+    }
+
+    void anEditHereAgainstAChangeOrDeletionThereLosesNeither()
+    {
+        QFETCH(bool, deletedThere);
+        addMeeting();
+        ScheduleTable table = tableOf({});
+        QVERIFY(sync(table).ok);
+        table.setTextAndColor(indexOf(table, QStringLiteral("会食")), QStringLiteral("会食（ここ）"), 0);
+        if (deletedThere)
+            QVERIFY(otherDevice({QStringLiteral("delete"), QStringLiteral("meeting@other")}) != "FAILED");
+        else
+            QVERIFY(otherDevice({QStringLiteral("summary"), QStringLiteral("meeting@other"),
+                                 QStringLiteral("会食（あちら）")}) != "FAILED");
+
+        const CalDavSync::Report report = sync(table);
+        QVERIFY2(report.ok, qPrintable(report.error));
+        QCOMPARE(report.uploaded, 1);
+        QStringList summaries;
+        for (const QJsonValue &e : serverEvents())
+            summaries.append(e[QStringLiteral("summary")].toString());
+        summaries.sort();
+        if (deletedThere) {
+            QVERIFY(report.conflicts.isEmpty());
+            QCOMPARE(texts(table), QStringList{QStringLiteral("2027/8/2 会食（ここ）")});
+            QCOMPARE(summaries, QStringList{QStringLiteral("会食（ここ）")});
+        } else {
+            QCOMPARE(report.conflicts, QStringList{QStringLiteral("「会食（あちら）」（2027/8/2）")});
+            QCOMPARE(texts(table), (QStringList{QStringLiteral("2027/8/2 会食（あちら）"),
+                                                QStringLiteral("2027/8/2 会食（ここ）")}));
+            QCOMPARE(summaries,
+                     (QStringList{QStringLiteral("会食（あちら）"), QStringLiteral("会食（ここ）")}));
+        }
+        const CalDavSync::Report after = sync(table);
+        QVERIFY2(after.ok, qPrintable(after.error));
+        QCOMPARE(after.uploaded + after.updatedThere + after.pulled + after.deletedThere + after.removedHere,
+                 0);
+    }
+
     void removedHereButChangedThereIsBroughtBack_data()
     {
         QTest::addColumn<bool>("changedDuringTheRun");
@@ -312,7 +412,7 @@ private Q_SLOTS:
         m_client->beforeSend = nullptr;
         QVERIFY2(report.ok, qPrintable(report.error));
         QCOMPARE(report.deletedThere, 0);
-        QCOMPARE(report.broughtBack, QStringList{QStringLiteral("ひな祭り（実家）")});
+        QCOMPARE(report.broughtBack, QStringList{QStringLiteral("「ひな祭り（実家）」（2027/3/3）")});
         QCOMPARE(texts(table), QStringList{QStringLiteral("2027/3/3 ひな祭り（実家）")});
         QCOMPARE(serverEvents().size(), 1);
         const CalDavSync::Report after = sync(table);
