@@ -436,45 +436,66 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
         }
     }
 
-    // New here: made on the server, each under a UID of its own.
+    // New here: made on the server, each under a UID of its own. All are
+    // recorded before any goes out, so that an answer lost to a broken
+    // connection makes no second event on the next run (an unconfirmed
+    // create is taken from the listing, or made again); confirmations are
+    // written in batches, as a lost one costs only a fetch.
+    auto newEvent = [&](const ScheduleEntry &entry) {
+        SyncedEvent event;
+        event.uid = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@kumomado");
+        event.ics = EventText::fromEntry(entry, event.uid);
+        event.href = m_calendar.path(QUrl::FullyEncoded) +
+                     QString::fromLatin1(QUrl::toPercentEncoding(event.uid)) + QStringLiteral(".ics");
+        event.held = true;
+        event.entries = {entry};
+        return event;
+    };
+    QList<SyncedEvent> creates;
     for (int index = 0; index < originalEnd; ++index) {
         const ScheduleEntry &entry = table.at(index);
         if (entry.isFree() || (index < claimed.size() && claimed.at(index)))
             continue;
-        SyncedEvent event;
-        DavResponse made;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            event.uid = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@kumomado");
-            event.ics = EventText::fromEntry(entry, event.uid);
-            if (event.ics.isEmpty())
-                break;
-            event.href = m_calendar.path(QUrl::FullyEncoded) +
-                         QString::fromLatin1(QUrl::toPercentEncoding(event.uid)) + QStringLiteral(".ics");
-            // Recorded before it goes out, so that an answer lost to a broken
-            // connection makes no second event on the next run.
-            event.held = true;
-            event.entries = {entry};
-            if (!m_store.putEvent(event))
+        SyncedEvent event = newEvent(entry);
+        if (!event.ics.isEmpty()) // an entry that falls on no day stays with this program
+            creates.append(event);
+    }
+    if (!creates.isEmpty() && !m_store.apply(creates, {}, nullptr, nullptr))
+        return finish(m_store.error());
+    QList<SyncedEvent> confirmed;
+    auto confirm = [&]() {
+        const bool ok = m_store.apply(confirmed, {}, nullptr, nullptr);
+        confirmed.clear();
+        return ok;
+    };
+    for (SyncedEvent &event : creates) {
+        wrote = true;
+        DavResponse made =
+            m_client.send("PUT", urlOf(event.href), event.ics,
+                          {{"If-None-Match", "*"}, {"Content-Type", "text/calendar; charset=utf-8"}});
+        if (made.status == 412) {
+            // The name is taken already: the entry goes up under another UID.
+            const SyncedEvent renamed = newEvent(event.entries.first());
+            if (!m_store.apply({renamed}, {event.href}, nullptr, nullptr))
                 return finish(m_store.error());
-            wrote = true;
+            event = renamed;
             made = m_client.send("PUT", urlOf(event.href), event.ics,
                                  {{"If-None-Match", "*"}, {"Content-Type", "text/calendar; charset=utf-8"}});
-            if (made.status != 412)
-                break; // a 412 here is a name already taken: another UID is tried
-            if (!m_store.dropEvent(event.href))
-                return finish(m_store.error());
         }
-        if (event.ics.isEmpty())
-            continue; // an entry that falls on no day stays with this program
-        if (!made.ok())
+        if (!made.ok()) {
+            confirm();
             return finish(failure("PUT", made));
+        }
         // Without an ETag in the answer the event is fetched on the next run.
         event.etag = made.etag.isEmpty() ? QByteArrayLiteral("?") : made.etag;
-        if (!m_store.putEvent(event))
+        confirmed.append(event);
+        if (confirmed.size() >= FetchBatch && !confirm())
             return finish(m_store.error());
         state.events.insert(event.href, event);
         ++report.uploaded;
     }
+    if (!confirm())
+        return finish(m_store.error());
 
     m_pendingToken = listing.syncToken;
     m_pendingCtag = listing.ctag;
