@@ -121,6 +121,12 @@ private:
     void placeEntries(int year, int month);
     void refreshNow();
     void windowUncovered(const QRegion &uncovered);
+    // With Transparency, whether the desktop shows through the window's
+    // transparent pixels now, instead of through a copy.
+    bool seesThrough();
+    bool wantsTranslucentWindow();
+    void compositorChanged();
+    void matchWindowToCompositor();
     void setKeptBelow(bool below);
     // Moves the window and remembers the place as the program's own.
     void placeAt(const QPoint &place);
@@ -145,6 +151,7 @@ private:
     QElapsedTimer m_sincePlaced; // since the program last showed or moved the window
     bool m_placeCheckPending = false;
 
+    bool m_translucent = false;  // made with per-pixel alpha
     bool m_snapshotting = false; // hidden for the desktop copy
     bool m_keptBelow = false;
     int m_lastProgress = -1;

@@ -1,6 +1,7 @@
 #include "platform/DesktopWindowing.h"
 
 #include "platform/FontCatalog.h"
+#include "platform/X11CompositorWatch.h"
 #include "platform/X11Window.h"
 
 #include <QApplication>
@@ -24,6 +25,14 @@ public:
     void restackBelow(QWidget *window, quint32 above) override { X11Window::restackBelow(window, above); }
     bool isOnScreen(QWidget *window) const override { return X11Window::isOnScreen(window); }
     QRect windowPlace(QWidget *window) const override { return X11Window::screenGeometry(window); }
+    bool offersTranslucentWindows() const override { return X11Window::offersTranslucentWindows(); }
+    bool compositorRuns(QWidget *window) const override { return X11Window::compositorRuns(window); }
+    void watchCompositor(QWidget *window, std::function<void()> changed) override
+    {
+        if (window)
+            new X11CompositorWatch(X11Window::screenNumber(window), std::move(changed), window);
+    }
+    void takeInputEverywhere(QWidget *window) override { X11Window::takeInputEverywhere(window); }
 };
 
 } // namespace
@@ -140,6 +149,20 @@ QRect DesktopWindowing::windowPlace(QWidget *window) const
 {
     return window ? QRect(window->mapToGlobal(QPoint(0, 0)), window->size()) : QRect();
 }
+
+bool DesktopWindowing::offersTranslucentWindows() const
+{
+    return false;
+}
+
+bool DesktopWindowing::compositorRuns(QWidget *) const
+{
+    return false;
+}
+
+void DesktopWindowing::watchCompositor(QWidget *, std::function<void()>) {}
+
+void DesktopWindowing::takeInputEverywhere(QWidget *) {}
 
 const QStringList &DesktopWindowing::fontFamilies() const
 {
