@@ -31,6 +31,40 @@ QString describeShare(const QImage &shot, const QPoint &origin, int shift)
     return u"%1 of the pattern shows"_s.arg(patternShare(shot, origin, shift));
 }
 
+// The smallest rectangle holding every pixel of the shot that is not the
+// pattern's own at its place.
+QRect departureFromPattern(const QImage &shot, const QPoint &origin, int shift)
+{
+    QRect found;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y) != desktopPatternColor(origin.x() + x, origin.y() + y, shift))
+                found |= QRect(x, y, 1, 1);
+    return found.translated(origin);
+}
+
+// The share of the pixels in area that show the pattern as it lies there,
+// darkened by as much as half: weston draws a shadow under an X11 window
+// without decorations, and it shows through the transparent pixels. A
+// black box, or a copy of another pattern, does not count.
+double dimmedPatternShare(const QImage &shot, const QRect &area, const QPoint &origin, int shift)
+{
+    if (shot.isNull() || area.isEmpty())
+        return 0;
+    int same = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor seen = shot.pixelColor(x - origin.x(), y - origin.y());
+            const QColor pattern = desktopPatternColor(x, y, shift);
+            const int sum = pattern.red() + pattern.green() + pattern.blue();
+            const double dim = sum ? double(seen.red() + seen.green() + seen.blue()) / sum : 0;
+            const auto near = [dim](int s, int p) { return std::abs(s - dim * p) <= 4; };
+            same += dim >= 0.5 && dim <= 1.02 && near(seen.red(), pattern.red()) &&
+                    near(seen.green(), pattern.green()) && near(seen.blue(), pattern.blue());
+        }
+    return double(same) / (area.width() * area.height());
+}
+
 } // namespace
 
 class TestCalendarComposited : public QObject
@@ -40,6 +74,7 @@ class TestCalendarComposited : public QObject
 private Q_SLOTS:
     void desktopShowsThroughLive_data();
     void desktopShowsThroughLive();
+    void westonSessionShowsThrough();
     void opaqueUnderACompositor();
     void followsTheCompositorComingAndGoing();
     void highDpi_data();
@@ -51,6 +86,65 @@ void TestCalendarComposited::desktopShowsThroughLive_data()
     QTest::addColumn<bool>("wayland");
     QTest::addColumn<QString>("screenshot");
     QTest::newRow("picom") << false << QStringLiteral(SCREENSHOT_DIR "/calendar-picom.png");
+}
+
+void TestCalendarComposited::westonSessionShowsThrough()
+{
+    // A Wayland session that names the Wayland platform for Qt programs: the
+    // calendar runs through Xwayland all the same.
+    SystemFixture fixture({.schedule = QByteArray(),
+                           .settings = TransparentSettings,
+                           .wayland = true,
+                           .environment = {{u"QT_QPA_PLATFORM"_s, u"wayland"_s}}});
+    QVERIFY2(fixture.isReady(), qPrintable(fixture.error()));
+    const XSession &session = fixture.session();
+    DesktopHelper desktop(session);
+    // Away from the corner: weston keeps the place of a window that asks
+    // for one, and takes one at the corner as no place asked for.
+    const QRect screen(10, 10, 1000, 740);
+    QVERIFY2(!desktop.showPattern(screen).isEmpty(), "the pattern window did not appear");
+    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+    const QString window = fixture.calendar();
+    XEventWatch events(session, window);
+    QVERIFY(events.isWatching());
+
+    // weston places the calendar as it likes, and its X11 window manager
+    // does not tell the place through X: the calendar is where weston's own
+    // picture departs from the pattern. There the pattern shows through.
+    QImage shot;
+    QRect place;
+    const auto showsThrough = [&](int shift) {
+        shot = grabScreen(session, screen);
+        place = departureFromPattern(shot, screen.topLeft(), shift);
+        return !shot.isNull() && place.width() >= CalendarSize.width() &&
+               place.height() >= CalendarSize.height() && place.width() < 2 * CalendarSize.width() &&
+               place.height() < 2 * CalendarSize.height() &&
+               dimmedPatternShare(shot, place, screen.topLeft(), shift) > ShowsThrough;
+    };
+    const auto described = [&](int shift) {
+        return u"the calendar departs from the pattern in %1,%2 %3x%4, %5 of it shows the pattern"_s
+            .arg(place.x())
+            .arg(place.y())
+            .arg(place.width())
+            .arg(place.height())
+            .arg(dimmedPatternShare(shot, place, screen.topLeft(), shift));
+    };
+    SCREEN_TRY_VERIFY2(showsThrough(0), qPrintable(described(0)), ScreenSettleMs);
+    QVERIFY(shot.copy(place.adjusted(-20, -20, 20, 20).translated(-screen.topLeft()))
+                .save(QStringLiteral(SCREENSHOT_DIR "/calendar-weston.png")));
+
+    // The wallpaper changes, a window goes over the calendar and away.
+    QVERIFY(desktop.command(u"shift"_s));
+    SCREEN_TRY_VERIFY2(showsThrough(101), qPrintable(described(101)), ScreenSettleMs);
+    const QRect over(place.topLeft() - QPoint(20, 20), QSize(80, 80));
+    QVERIFY(desktop.command(u"cover %1 %2 %3 %4"_s.arg(over.x()).arg(over.y()).arg(80).arg(80)));
+    QVERIFY(desktop.command(u"cover %1 %2 %3 %4"_s.arg(over.x() + 60).arg(over.y() + 70).arg(80).arg(80)));
+    QVERIFY(desktop.command(u"uncover"_s));
+    SCREEN_TRY_VERIFY2(showsThrough(101), qPrintable(described(101)), ScreenSettleMs);
+
+    QCOMPARE(events.count(u"UnmapNotify"_s), 0);
+    QVERIFY(isViewable(session, window));
+    QVERIFY(fixture.program().endWith(SIGTERM));
 }
 
 void TestCalendarComposited::desktopShowsThroughLive()
