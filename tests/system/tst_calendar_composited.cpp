@@ -72,7 +72,6 @@ class TestCalendarComposited : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void desktopShowsThroughLive_data();
     void desktopShowsThroughLive();
     void westonSessionShowsThrough();
     void opaqueUnderACompositor();
@@ -80,13 +79,6 @@ private Q_SLOTS:
     void highDpi_data();
     void highDpi();
 };
-
-void TestCalendarComposited::desktopShowsThroughLive_data()
-{
-    QTest::addColumn<bool>("wayland");
-    QTest::addColumn<QString>("screenshot");
-    QTest::newRow("picom") << false << QStringLiteral(SCREENSHOT_DIR "/calendar-picom.png");
-}
 
 void TestCalendarComposited::westonSessionShowsThrough()
 {
@@ -145,25 +137,21 @@ void TestCalendarComposited::westonSessionShowsThrough()
     QCOMPARE(events.count(u"UnmapNotify"_s), 0);
     QVERIFY(isViewable(session, window));
     QVERIFY(fixture.program().endWith(SIGTERM));
+    // The place weston gave it is not the user's: the stored one stays.
+    const QMap<QString, QString> saved = fixture.world().readSettings();
+    QCOMPARE(saved.value(u"Left"_s), u"1500"_s);
+    QCOMPARE(saved.value(u"Top"_s), u"750"_s);
 }
 
 void TestCalendarComposited::desktopShowsThroughLive()
 {
-    QFETCH(bool, wayland);
-    QFETCH(QString, screenshot);
-
-    SystemFixture fixture({.schedule = QByteArray(),
-                           .settings = TransparentSettings,
-                           .compositor = !wayland,
-                           .wayland = wayland});
+    SystemFixture fixture({.schedule = QByteArray(), .settings = TransparentSettings, .compositor = true});
     QVERIFY2(fixture.isReady(), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
     DesktopHelper desktop(session);
     QVERIFY2(!desktop.showPattern(QRect(40, 20, 400, 300)).isEmpty(), "the pattern window did not appear");
     QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
     const QString window = fixture.calendar();
-    // Where the window manager has put it: weston places X11 windows as it
-    // likes.
     XEventWatch events(session, window);
     QVERIFY(events.isWatching());
     QRect place;
@@ -175,11 +163,9 @@ void TestCalendarComposited::desktopShowsThroughLive()
     // In the compositor's own picture the pattern shows through the
     // calendar: no black box, no copy.
     QImage shot;
-    const bool through = XSession::waitFor(
-        [&] { return patternShare(shot = grabScreen(session, place), place.topLeft(), 0) > ShowsThrough; },
-        ScreenSettleMs);
-    QVERIFY2(through, qPrintable(describeShare(shot, place.topLeft(), 0)));
-    QVERIFY(shot.save(screenshot));
+    SCREEN_TRY_VERIFY2(patternShare(shot = grabScreen(session, place), place.topLeft(), 0) > ShowsThrough,
+                       qPrintable(describeShare(shot, place.topLeft(), 0)), ScreenSettleMs);
+    QVERIFY(shot.save(QStringLiteral(SCREENSHOT_DIR "/calendar-picom.png")));
 
     // The wallpaper changes: it shows through at once.
     QVERIFY(desktop.command(u"shift"_s));
@@ -194,21 +180,22 @@ void TestCalendarComposited::desktopShowsThroughLive()
     SCREEN_TRY_VERIFY2(patternShare(shot = grabScreen(session, place), place.topLeft(), 101) > ShowsThrough,
                        qPrintable(describeShare(shot, place.topLeft(), 101)), ScreenSettleMs);
 
-    if (!wayland) {
-        // A press on a transparent pixel of the background is the
-        // calendar's: it drags the window.
-        drag(session, place.topLeft() + QPoint(3, 100), QPoint(60, 40));
-        const QRect moved(place.topLeft() + QPoint(60, 40), place.size());
-        SCREEN_TRY_COMPARE(fixture.calendarPlace(), moved, ScreenSettleMs);
-        SCREEN_TRY_VERIFY2(patternShare(shot = grabScreen(session, moved), moved.topLeft(), 101) >
-                               ShowsThrough,
-                           qPrintable(describeShare(shot, moved.topLeft(), 101)), ScreenSettleMs);
-    }
+    // A press on a transparent pixel of the background is the
+    // calendar's: it drags the window.
+    drag(session, place.topLeft() + QPoint(3, 100), QPoint(60, 40));
+    const QRect moved(place.topLeft() + QPoint(60, 40), place.size());
+    SCREEN_TRY_COMPARE(fixture.calendarPlace(), moved, ScreenSettleMs);
+    SCREEN_TRY_VERIFY2(patternShare(shot = grabScreen(session, moved), moved.topLeft(), 101) > ShowsThrough,
+                       qPrintable(describeShare(shot, moved.topLeft(), 101)), ScreenSettleMs);
 
     // Never hidden for a copy.
     QCOMPARE(events.count(u"UnmapNotify"_s), 0);
     QVERIFY(isViewable(session, window));
     QVERIFY(fixture.program().endWith(SIGTERM));
+    // The drag's place is stored.
+    const QMap<QString, QString> saved = fixture.world().readSettings();
+    QCOMPARE(saved.value(u"Left"_s), u"2400"_s);
+    QCOMPARE(saved.value(u"Top"_s), u"1350"_s);
 }
 
 void TestCalendarComposited::opaqueUnderACompositor()
