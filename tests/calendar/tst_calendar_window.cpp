@@ -8,6 +8,7 @@
 #include "calendar/CalendarCommands.h"
 #include "calendar/CalendarMenuFrm.h"
 #include "calendar/CalendarMouse.h"
+#include "calendar/StartingFrm.h"
 #include "platform/Units.h"
 #include "schedule/DateRules.h"
 #include "settings/Settings.h"
@@ -72,6 +73,8 @@ private Q_SLOTS:
     void exposureWhileLive();
     void drawCopiesTheDesktopUnderTheWindow();
     void compositorLetsTheDesktopThrough();
+    void splashUnderACompositor_data();
+    void splashUnderACompositor();
     void freshCopyKeepsTheWindowOrder_data();
     void freshCopyKeepsTheWindowOrder();
     void freshCopyKeepsTheWindowWhereItIsSeen();
@@ -426,6 +429,32 @@ void TestCalendarWindow::compositorLetsTheDesktopThrough()
     QVERIFY(c.testAttribute(Qt::WA_TranslucentBackground));
     QVERIFY(m_desktop.copies.isEmpty());
     QVERIFY(c.isVisible());
+}
+
+void TestCalendarWindow::splashUnderACompositor_data()
+{
+    QTest::addColumn<bool>("compositor");
+    QTest::newRow("a compositor runs: transparent") << true;
+    QTest::newRow("none: left to the copy") << false;
+}
+
+void TestCalendarWindow::splashUnderACompositor()
+{
+    QFETCH(bool, compositor);
+    m_desktop.compositor = compositor;
+    StartingFrm splash(m_desktop);
+    QCOMPARE(splash.testAttribute(Qt::WA_TranslucentBackground), compositor);
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    QCOMPARE(splash.showDesktopThrough(), compositor);
+    QCOMPARE(splash.picture()->isSeeThrough(), compositor);
+    // Around its texts and bar: the desktop colour, or nothing at all.
+    const QColor corner = splash.picture()->image().toImage().pixelColor(2, 2);
+    QCOMPARE(corner, compositor ? QColor(Qt::transparent) : QColor(0, 128, 128));
+    // Its texts and bar are drawn over it all the same.
+    const QImage shown = splash.grab().toImage();
+    QVERIFY(shown.pixelColor(splash.findChild<QWidget *>(u"ProgressBar1"_s)->geometry().center()).alpha() ==
+            255);
 }
 
 void TestCalendarWindow::freshCopyKeepsTheWindowOrder_data()
