@@ -27,6 +27,8 @@ if [ "${1:-}" = "--test" ]; then
   # Wayland compositor (headless, with its screenshooter) running X11
   # programs through Xwayland.
   packages+=(picom weston xwayland)
+  # The formatting check: every C++ file as clang-format writes it.
+  packages+=(clang-format)
 fi
 
 missing=()

@@ -1,9 +1,9 @@
 #include "options/OptionControls.h"
 
-#include "platform/SystemColors.h"
-#include "platform/UnitGeometry.h"
 #include "options/ColorButton.h"
 #include "options/OptionSample.h"
+#include "platform/SystemColors.h"
+#include "platform/UnitGeometry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

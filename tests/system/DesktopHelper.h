@@ -49,10 +49,13 @@ public:
         return line.startsWith(u"ready "_s) ? line.mid(6) : QString();
     }
 
-    bool command(const QString &line)
+    bool command(const QString &line) { return ask(line) == u"ok"_s; }
+
+    // The helper's answer to a command.
+    QString ask(const QString &line)
     {
         m_process.write(line.toLatin1() + '\n');
-        return readLine() == u"ok"_s;
+        return readLine();
     }
 
 private:
