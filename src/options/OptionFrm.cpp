@@ -3,6 +3,9 @@
 #include "app/AppState.h"
 #include "app/CalendarAppearance.h"
 #include "app/CalendarControl.h"
+#include "options/ColorButton.h"
+#include "options/OptionApply.h"
+#include "options/OptionSample.h"
 #include "platform/ColorChooser.h"
 #include "platform/DesktopWindowing.h"
 #include "platform/GridFont.h"
@@ -11,9 +14,6 @@
 #include "platform/UnitGeometry.h"
 #include "platform/WaitCursor.h"
 #include "schedule/MonthTitle.h"
-#include "options/ColorButton.h"
-#include "options/OptionApply.h"
-#include "options/OptionSample.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -245,6 +245,25 @@ void OptionFrm::loadFontGroup(int tab)
     selectFontSize(days ? s.DayFontSize : s.FontSize);
     selectText(m_c.fontItalic, (days ? s.DayFontItalic : s.FontItalic) ? Yes : No);
     selectText(m_c.fontBold, (days ? s.DayFontBold : s.FontBold) ? Yes : No);
+    showFontBoxesInSample();
+}
+
+void OptionFrm::showFontBoxesInSample()
+{
+    // A box that already stood at the value it is given tells no change,
+    // and the sample would keep a font the boxes no longer show.
+    if (!fontBoxesActive())
+        return;
+    const FontGroup group = selectedFontGroup();
+    QFont font = m_c.sample->font(group);
+    if (m_c.fontName->currentIndex() >= 0)
+        font = GridFont::withFamily(font, m_c.fontName->currentText());
+    const int size = m_c.fontSize->currentText().toInt();
+    if (size > 0)
+        font.setPointSize(size);
+    font.setItalic(m_c.fontItalic->currentText() == Yes);
+    font.setBold(m_c.fontBold->currentText() == Yes);
+    m_c.sample->setFont(group, font);
 }
 
 bool OptionFrm::fontBoxesActive() const
@@ -293,6 +312,7 @@ void OptionFrm::fontDefaults()
     selectFontSize(9);
     selectText(m_c.fontItalic, No);
     selectText(m_c.fontBold, days ? Yes : No);
+    showFontBoxesInSample();
 }
 
 std::optional<qint32> OptionFrm::chooseColor(qint32 current)

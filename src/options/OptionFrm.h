@@ -68,6 +68,8 @@ private:
     void load();
     void fillFontBoxes();
     void loadFontGroup(int group);
+    // The selected group's sample font takes all four boxes' values.
+    void showFontBoxesInSample();
 
     void selectTab(int tab);
     void onFontNameChosen();

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void backgroundAndFrameButtonsSelectTheirOption();
     void frameSwitchAndOptionsMirror();
     void fontGroupSwitchRestoresStoredValues();
+    void boxesSampleAndApplyAgree_data();
+    void boxesSampleAndApplyAgree();
     void fontDefaults_data();
     void fontDefaults();
     void colourDefaultsSwitchTheFrameOn();
@@ -455,6 +457,72 @@ void TestOptionDialog::fontGroupSwitchRestoresStoredValues()
         QCOMPARE(world.sample()->text(cell)->font().family(), u"DejaVu Serif"_s);
         QCOMPARE(world.sample()->shadow(cell)->font().pointSize(), 10);
     }
+}
+
+void TestOptionDialog::boxesSampleAndApplyAgree_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<bool>("pressDefaults");
+
+    // Both groups store the same values, so that the way back leaves each
+    // box where the other group had put it.
+    QTest::newRow("name, back from 日") << 1 << u"Combo1"_s << u"DejaVu Serif"_s << false;
+    QTest::newRow("size, back from 日") << 1 << u"Combo2"_s << u"11"_s << false;
+    QTest::newRow("italic, back from 日") << 1 << u"Combo3"_s << u"あり"_s << false;
+    QTest::newRow("bold, back from 年/月/曜日") << 2 << u"Combo4"_s << u"あり"_s << false;
+    QTest::newRow("size, back from 日, then 標準設定") << 1 << u"Combo2"_s << u"11"_s << true;
+    QTest::newRow("size in 日, back, then 標準設定") << 2 << u"Combo2"_s << u"11"_s << true;
+}
+
+void TestOptionDialog::boxesSampleAndApplyAgree()
+{
+    QFETCH(int, group);
+    QFETCH(QString, box);
+    QFETCH(QString, picked);
+    QFETCH(bool, pressDefaults);
+
+    OptionWorld world;
+    Settings &s = world.state.settings;
+    s.FontName = s.DayFontName = u"DejaVu Sans"_s;
+    s.FontSize = s.DayFontSize = 9;
+    s.FontItalic = s.DayFontItalic = false;
+    s.FontBold = s.DayFontBold = false;
+    world.open();
+    const OptionControls &c = world.c();
+    world.showFontGroup(group);
+    OptionWorld::choose(world.form()->findChild<QComboBox *>(box), picked);
+    world.showFontGroup(3 - group);
+    world.showFontGroup(group);
+    if (pressDefaults)
+        world.click(c.fontDefaults);
+
+    // What the boxes show is what the sample shows.
+    const auto fontGroup =
+        group == 1 ? OptionSample::FontGroup::TitleAndHeader : OptionSample::FontGroup::Days;
+    const QString name = c.fontName->currentText();
+    const int size = c.fontSize->currentText().toInt();
+    const bool italic = c.fontItalic->currentText() == u"あり"_s;
+    const bool bold = c.fontBold->currentText() == u"あり"_s;
+    const QFont shown = world.sample()->font(fontGroup);
+    QCOMPARE(shown.family(), name);
+    QCOMPARE(shown.pointSize(), size);
+    QCOMPARE(shown.italic(), italic);
+    QCOMPARE(shown.bold(), bold);
+    const int first = group == 1 ? 0 : 8;
+    const int last = group == 1 ? 7 : OptionSample::CellCount - 1;
+    for (int cell = first; cell <= last; ++cell) {
+        QCOMPARE(world.sample()->shadow(cell)->font().pointSize(), size);
+        QCOMPARE(world.sample()->text(cell)->font().family(), name);
+    }
+
+    // And what OK stores.
+    world.click(world.ok());
+    QCOMPARE(group == 1 ? s.FontName : s.DayFontName, name);
+    QCOMPARE(group == 1 ? s.FontSize : s.DayFontSize, size);
+    QCOMPARE(group == 1 ? s.FontItalic : s.DayFontItalic, italic);
+    QCOMPARE(group == 1 ? s.FontBold : s.DayFontBold, bold);
 }
 
 void TestOptionDialog::fontDefaults_data()
