@@ -48,6 +48,7 @@ private Q_SLOTS:
     void jumpShowsTheChosenMonth();
     void optionsShowOnTheCalendarAndAreSaved();
     void transparencyFromTheOptions();
+    void aboutBoxOpensAndCloses_data();
     void aboutBoxOpensAndCloses();
 };
 
@@ -184,8 +185,19 @@ void TestDialogsFlow::transparencyFromTheOptions()
     QCOMPARE(fixture.world().readSettings().value(u"Transparency"_s), u"True"_s);
 }
 
+void TestDialogsFlow::aboutBoxOpensAndCloses_data()
+{
+    // The box opens with its OK button focused.
+    QTest::addColumn<QString>("key");
+    QTest::newRow("&OK") << u"alt+o"_s;
+    QTest::newRow("Enter") << u"Return"_s;
+    QTest::newRow("Escape") << u"Escape"_s;
+}
+
 void TestDialogsFlow::aboutBoxOpensAndCloses()
 {
+    QFETCH(QString, key);
+
     SystemFixture fixture({.schedule = QByteArray(), .settings = PlacedCalendarSettings});
     QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
@@ -195,10 +207,11 @@ void TestDialogsFlow::aboutBoxOpensAndCloses()
     const QString about = session.waitForWindowNamed(pid, u"Kumomadoのバージョン情報"_s);
     QVERIFY2(!about.isEmpty(), "バージョン情報(&A) opened no about box");
     session.xdotool({u"windowactivate"_s, u"--sync"_s, about});
-    settledGrab(session, session.geometry(about)).save(QStringLiteral(SCREENSHOT_DIR "/about-x11.png"));
-    session.xdotool({u"key"_s, u"alt+o"_s});
+    if (key == u"alt+o"_s)
+        settledGrab(session, session.geometry(about)).save(QStringLiteral(SCREENSHOT_DIR "/about-x11.png"));
+    session.xdotool({u"key"_s, key});
     QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(about); }, 5000),
-             "&OK did not close the about box");
+             qPrintable(key + u" did not close the about box"_s));
     QVERIFY(fixture.program().endWith(SIGTERM));
 }
 
