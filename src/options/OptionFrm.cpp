@@ -8,6 +8,7 @@
 #include "options/OptionSample.h"
 #include "platform/ColorChooser.h"
 #include "platform/DesktopWindowing.h"
+#include "platform/FontCatalog.h"
 #include "platform/GridFont.h"
 #include "platform/ProgramIcon.h"
 #include "platform/SystemColors.h"
@@ -164,9 +165,9 @@ void OptionFrm::load()
     for (std::size_t i = 0; i < colors.size(); ++i)
         sample->setColor(OptionSample::ColorRole(i), shown(colors[i]));
     sample->setFont(FontGroup::TitleAndHeader,
-                    GridFont::make(s.FontName, s.FontSize, s.FontBold, s.FontItalic));
+                    GridFont::make(listedName(s.FontName), s.FontSize, s.FontBold, s.FontItalic));
     sample->setFont(FontGroup::Days,
-                    GridFont::make(s.DayFontName, s.DayFontSize, s.DayFontBold, s.DayFontItalic));
+                    GridFont::make(listedName(s.DayFontName), s.DayFontSize, s.DayFontBold, s.DayFontItalic));
     sample->showIcons(s.MonthIcon);
     sample->setFrame(s.CalendarBox ? shown(s.BoxColor) : QColor());
 
@@ -194,8 +195,19 @@ void OptionFrm::fillFontBoxes()
     selectText(m_c.fontBold, s.FontBold ? Yes : No);
 }
 
-void OptionFrm::selectFontName(const QString &name)
+QString OptionFrm::listedName(const QString &stored) const
 {
+    // A name stored with its foundry, "Z003 [urw]", is its family's.
+    const QStringList &listed = m_environment.fontFamilies;
+    const QString family = FontCatalog::withoutFoundry(stored);
+    if (family != stored && !listed.contains(stored) && listed.contains(family))
+        return family;
+    return stored;
+}
+
+void OptionFrm::selectFontName(const QString &stored)
+{
+    const QString name = listedName(stored);
     // Judgement: a name the system does not list (the default "ＭＳ 明朝"
     // is not installed here) is shown as it is, at the top of the list, so
     // that the box tells which font the labels are given and choosing the

@@ -97,7 +97,9 @@ private:
     bool fontBoxesActive() const;
     // The group whose font the boxes show: the TabStrip2 tab selected.
     CalendarAppearance::FontGroup selectedFontGroup() const;
-    void selectFontName(const QString &name);
+    // The name as the font list shows it.
+    QString listedName(const QString &stored) const;
+    void selectFontName(const QString &stored);
     void selectFontSize(int size);
     PendingOptions pending() const;
 

@@ -3,6 +3,7 @@
 // the "更新" rules, and what OK, Cancel and the close box keep.
 #include "OptionWorld.h"
 
+#include "platform/FontCatalog.h"
 #include "platform/Units.h"
 
 #include <QGroupBox>
@@ -88,6 +89,8 @@ private Q_SLOTS:
     void boxesSampleAndApplyAgree();
     void fontDefaults_data();
     void fontDefaults();
+    void fontNamesAreFamilies_data();
+    void fontNamesAreFamilies();
     void colourDefaultsSwitchTheFrameOn();
     void iconSwitchMovesTheSampleTitle();
     void applyEnabling_data();
@@ -565,6 +568,42 @@ void TestOptionDialog::fontDefaults()
     QCOMPARE(shown.pointSize(), 9);
     QVERIFY(!shown.italic());
     QCOMPARE(shown.bold(), bold == u"あり"_s);
+}
+
+void TestOptionDialog::fontNamesAreFamilies_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("family");
+
+    // C059 and Z003 come from two foundries here (the install script).
+    QTest::newRow("picked from the list") << u"ＭＳ 明朝"_s << u"C059"_s << u"C059"_s;
+    QTest::newRow("stored with its foundry") << u"Z003 [urw]"_s << QString() << u"Z003"_s;
+}
+
+void TestOptionDialog::fontNamesAreFamilies()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, picked);
+    QFETCH(QString, family);
+
+    OptionWorld world;
+    world.environment.fontFamilies = FontCatalog::installedFamilies();
+    world.state.settings.FontName = stored;
+    world.open();
+    const OptionControls &c = world.c();
+    const QStringList names = itemsOf(c.fontName);
+    QCOMPARE(names.count(family), 1);
+    for (const QString &name : names)
+        QVERIFY2(!name.endsWith(u']'), qPrintable(name));
+
+    world.showFontGroup(1);
+    if (!picked.isEmpty())
+        OptionWorld::choose(c.fontName, picked);
+    QCOMPARE(c.fontName->currentText(), family);
+    QCOMPARE(world.sample()->font(OptionSample::FontGroup::TitleAndHeader).family(), family);
+    world.click(world.ok());
+    QCOMPARE(world.state.settings.FontName, family);
 }
 
 void TestOptionDialog::colourDefaultsSwitchTheFrameOn()
