@@ -15,6 +15,7 @@
 #include "dialogs/JumpDialog.h"
 #include "editor/ScheduleEditor.h"
 #include "monthlist/MonthList.h"
+#include "options/OptionsDialog.h"
 #include "platform/Clock.h"
 #include "platform/DesktopWindowing.h"
 #include "platform/MessageBox.h"
@@ -23,7 +24,6 @@
 #include "platform/SingleInstanceLock.h"
 #include "schedule/DateRules.h"
 #include "schedule/ScheduleFile.h"
-#include "options/OptionsDialog.h"
 #include "settings/SettingsStore.h"
 
 #include <QAction>
@@ -306,7 +306,7 @@ void KumomadoApp::SaveAll(bool tellUser)
     m_saved = true;
 
     QStringList failures;
-    if (!SettingsStore::saveSettings(m_state.settings))
+    if (!SettingsStore::SaveSettings(m_state.settings))
         failures << QStringLiteral("設定を保存できませんでした。");
 
     const ScheduleFile::SaveResult saved =
