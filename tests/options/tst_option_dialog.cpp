@@ -79,6 +79,8 @@ private Q_SLOTS:
     void transparencySwitchOnlyWhereScreenIsRead();
     void valuesTheListsLackAreShownAndKept();
     void nothingIsCutOrCovered();
+    void nothingCrossesAFrameLine_data();
+    void nothingCrossesAFrameLine();
     void saturdayPickRecoloursItsCells();
     void blackOrCancelChangesNoColour_data();
     void blackOrCancelChangesNoColour();
@@ -290,6 +292,61 @@ void TestOptionDialog::nothingIsCutOrCovered()
     // Below the fifth switch the sixth stands at 120, 1800, inside the panel.
     QCOMPARE(c.holidays->pos(), QPoint(Units::toPixels(120), Units::toPixels(1800)));
     QVERIFY(QRect(QPoint(), c.panels[0]->size()).contains(c.holidays->geometry()));
+}
+
+void TestOptionDialog::nothingCrossesAFrameLine_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("表示") << 0;
+    QTest::newRow("フォント") << 1;
+    QTest::newRow("カラー") << 2;
+}
+
+void TestOptionDialog::nothingCrossesAFrameLine()
+{
+    QFETCH(int, tab);
+
+    OptionWorld world;
+    OptionFrm *form = world.open();
+    world.showTab(tab);
+    const auto place = [form](const QWidget *widget) {
+        return QRect(widget->mapTo(form, QPoint(0, 0)), widget->size());
+    };
+    const auto shown = [form](const QWidget *widget) {
+        return widget->isVisibleTo(form) && !widget->inherits("QComboBoxPrivateContainer") &&
+               !widget->inherits("QToolButton"); // a tab strip's scroll buttons, hidden
+    };
+    // A frame's line takes its outermost pixels; what it holds keeps a
+    // pixel clear of it.
+    const auto clearInside = [](const QRect &line) { return line.adjusted(2, 2, -2, -2); };
+
+    // What a group box holds lies below its title and within its frame.
+    for (QGroupBox *box : form->findChildren<QGroupBox *>()) {
+        if (!box->isVisibleTo(form))
+            continue;
+        for (QWidget *child : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (shown(child))
+                QVERIFY2(box->contentsRect().contains(child->geometry()),
+                         qPrintable(child->objectName() + u" "_s + child->property("text").toString() +
+                                    u" crosses the line of "_s + box->title()));
+        }
+    }
+
+    // What lies on a tab strip's page keeps clear of the page's edges.
+    const OptionControls &c = world.c();
+    const QRect page = place(form->findChild<QWidget *>(u"TabStrip1Page"_s));
+    QList<QWidget *> onPage{c.sampleFrame};
+    onPage << c.panels[std::size_t(tab)]->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    const QRect innerPage = place(form->findChild<QWidget *>(u"TabStrip2Page"_s));
+    for (QWidget *widget : onPage) {
+        if (!shown(widget) || widget == c.tabStrip2 || widget->objectName() == u"TabStrip2Page"_s)
+            continue;
+        QVERIFY2(clearInside(page).contains(place(widget)), qPrintable(widget->objectName()));
+        if (widget == c.picture3) {
+            for (QWidget *control : widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                QVERIFY2(clearInside(innerPage).contains(place(control)), qPrintable(control->objectName()));
+        }
+    }
 }
 
 void TestOptionDialog::saturdayPickRecoloursItsCells()

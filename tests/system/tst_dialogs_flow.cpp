@@ -118,11 +118,16 @@ void TestDialogsFlow::optionsShowOnTheCalendarAndAreSaved()
     const QImage firstPage = settledGrab(session, session.geometry(options));
     firstPage.save(QStringLiteral(SCREENSHOT_DIR "/options-x11.png"));
 
-    // The first tab, then two to the right: "カラー"; its "標準設定" lies
-    // at 2280, 2160 units of the panel, which lies at 240, 480.
+    // The first tab, then one to the right, "フォント", and another:
+    // "カラー"; its "標準設定" lies at 2280, 2100 units of the panel, which
+    // lies at 240, 480 or a little lower.
     session.clickAt(dialog + QPoint(20, 20), 1);
-    session.xdotool({u"key"_s, u"--delay"_s, u"100"_s, u"Right"_s, u"Right"_s});
-    const QImage colourPage = settledGrab(session, session.geometry(options), firstPage);
+    session.xdotool({u"key"_s, u"Right"_s});
+    const QImage fontPage = settledGrab(session, session.geometry(options), firstPage);
+    QVERIFY2(fontPage != firstPage, "the font page did not show");
+    fontPage.save(QStringLiteral(SCREENSHOT_DIR "/options-x11-fonts.png"));
+    session.xdotool({u"key"_s, u"Right"_s});
+    const QImage colourPage = settledGrab(session, session.geometry(options), fontPage);
     QVERIFY2(colourPage != firstPage, "the colour page did not show");
     colourPage.save(QStringLiteral(SCREENSHOT_DIR "/options-x11-colours.png"));
     session.clickAt(dialog + QPoint(16 + 152 + 40, 32 + 140 + 10), 1);
