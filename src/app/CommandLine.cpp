@@ -4,6 +4,7 @@
 #include "ical/IcsFile.h"
 #include "ical/IcsImport.h"
 #include "ical/IcsReport.h"
+#include "platform/Clock.h"
 #include "platform/SingleInstanceLock.h"
 #include "schedule/ScheduleFile.h"
 
@@ -125,9 +126,7 @@ public:
         ScheduleTable table;
         if (!load(table))
             return CommandLine::Failure;
-        const QDateTime now =
-            m_environment.now.isValid() ? m_environment.now : QDateTime::currentDateTimeUtc();
-        const IcsExport::Result result = IcsExport::exportTable(table, now);
+        const IcsExport::Result result = IcsExport::exportTable(table, m_environment.clock.now());
         const QString summary = IcsReport::exportSummary(result);
         if (file == u"-") {
             if (m_out.write(result.bytes) != result.bytes.size()) {
@@ -243,7 +242,8 @@ int CommandLine::runForProcess()
     QFile err;
     if (!out.open(stdout, QIODevice::WriteOnly) || !err.open(stderr, QIODevice::WriteOnly))
         return Failure;
-    const int status = run(QCoreApplication::arguments().mid(1), Environment{}, out, err);
+    const SystemClock clock;
+    const int status = run(QCoreApplication::arguments().mid(1), Environment{clock, {}, {}}, out, err);
     out.flush();
     err.flush();
     return status;

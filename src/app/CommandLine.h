@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -12,6 +11,8 @@
 // While the calendar runs it holds the table in memory and writes Cal.ini
 // when it ends, over anything written meanwhile: so a command refuses to run
 // then, by the same lock that refuses a second calendar.
+class Clock;
+
 class CommandLine
 {
 public:
@@ -25,9 +26,9 @@ public:
     // What the commands work on; tests hand their own.
     struct Environment
     {
+        const Clock &clock;   // the time of an export (DTSTAMP)
         QString schedulePath; // empty: the user's Cal.ini
         QString lockPath;     // empty: the lock in the user's runtime folder
-        QDateTime now;        // the time of an export (DTSTAMP); invalid: the clock
     };
 
     // Whether the program was started as a command: its first argument is

@@ -263,8 +263,8 @@ void KumomadoApp::ensureCalendar()
             });
         m_openers.showOptions = [this] { m_options->show(); };
 
-        m_monthList =
-            std::make_unique<MonthList>(m_state, *m_calendar, *m_services.messages, *m_services.desktop);
+        m_monthList = std::make_unique<MonthList>(m_state, *m_calendar, *m_services.messages,
+                                                  *m_services.desktop, *m_services.clock);
         m_openers.openMonthList = [this] {
             // The list opens the same windows as the popup menu does.
             m_monthList->setOpeners(m_openers);

@@ -35,12 +35,8 @@ CalendarCommands::CalendarCommands(AppState &state, CalendarMenuFrm &menu, Calen
             m_openers.showJump();
     });
     connect(m_menu.optionsItem(), &QAction::triggered, this, [this] {
-        if (!m_openers.showOptions)
-            return;
-        m_state.OptionsOpen = true;
-        m_calendar.disableCalendar();
-        WaitCursor wait;
-        m_openers.showOptions();
+        if (m_openers.showOptions)
+            m_openers.showOptions();
     });
     connect(m_menu.bottomItem(), &QAction::triggered, this, &CalendarCommands::toggleBottomView);
     connect(m_menu.aboutItem(), &QAction::triggered, this, [this] {

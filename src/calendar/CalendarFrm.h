@@ -103,6 +103,10 @@ public:
     // How often a draw of many entries lets pending events run between them;
     // 0: after every placed entry.
     void setEntryEventInterval(int ms) { m_entryEventIntervalMs = ms; }
+    // How long after the program showed or moved the window a move it did
+    // not make is taken for the window manager's placing rather than the
+    // user's; after that a move is where the window is kept.
+    void setMapSettleTime(int ms) { m_mapSettleMs = ms; }
 
 Q_SIGNALS:
     // The window is about to close for whatever reason (the system closing it,
@@ -143,6 +147,9 @@ private:
     QDate m_today;
     QPoint m_placed;             // where the program last put the window
     QElapsedTimer m_sincePlaced; // since the program last showed or moved the window
+    // Moves the window manager makes in placing the window, or late reports
+    // of the program's own, come within this time.
+    int m_mapSettleMs = 1500;
     bool m_placeCheckPending = false;
 
     bool m_snapshotting = false; // hidden for the desktop copy

@@ -4,7 +4,6 @@
 
 #include <QElapsedTimer>
 #include <QImage>
-#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -27,12 +26,7 @@ DesktopSnapshot::DesktopSnapshot(DesktopWindowing &desktop) : m_desktop(desktop)
 void DesktopSnapshot::letEventsRunFor(int ms) const
 {
     m_desktop.letEventsRun(ms);
-    QThread::msleep(ulong(ms));
-}
-
-QPixmap DesktopSnapshot::copyNow(const QWidget *window) const
-{
-    return m_desktop.copy(window->geometry());
+    m_desktop.pause(ms);
 }
 
 QPixmap DesktopSnapshot::takeUnder(QWidget *window, const QPoint &placed, const BeforeShow &beforeShow) const

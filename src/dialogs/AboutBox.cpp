@@ -12,18 +12,8 @@ AboutBox::~AboutBox() = default;
 
 void AboutBox::show()
 {
-    if (!m_form) {
-        m_form = std::make_unique<AboutFrm>(m_state, m_calendar, m_messages, m_links, m_desktop);
-        connect(m_form.get(), &AboutFrm::unloaded, this, &AboutBox::unload);
-    }
-    m_form->show();
-    m_form->raise();
-    m_form->activateWindow();
-}
-
-void AboutBox::unload()
-{
-    // Called from the form's own close event: it goes once that has returned.
-    if (m_form)
-        m_form.release()->deleteLater();
+    AboutFrm &form = m_forms.loaded(this, [this](MonthListControl *) {
+        return std::make_unique<AboutFrm>(m_state, m_calendar, m_messages, m_links, m_desktop);
+    });
+    FormHolder<AboutFrm>::bringForward(form);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "app/FormHolder.h"
 
-#include <memory>
+#include <QObject>
 
 struct AppState;
 class AboutFrm;
@@ -25,15 +25,13 @@ public:
     void show();
 
     // The open form, or null.
-    AboutFrm *form() const { return m_form.get(); }
+    AboutFrm *form() const { return m_forms.form(); }
 
 private:
-    void unload();
-
     AppState &m_state;
     CalendarControl &m_calendar;
     MessageBox &m_messages;
     LinkOpener &m_links;
     DesktopWindowing &m_desktop;
-    std::unique_ptr<AboutFrm> m_form;
+    FormHolder<AboutFrm> m_forms;
 };

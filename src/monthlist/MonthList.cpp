@@ -11,9 +11,9 @@
 #include <QScrollBar>
 
 MonthList::MonthList(AppState &state, CalendarControl &calendar, MessageBox &messages,
-                     const DesktopWindowing &desktop, QObject *parent)
+                     const DesktopWindowing &desktop, const Clock &clock, QObject *parent)
     : QObject(parent), m_state(state), m_calendar(calendar), m_messages(messages), m_desktop(desktop),
-      m_systemFiles(std::make_unique<QtFileChooser>()), m_files(m_systemFiles.get())
+      m_clock(clock), m_systemFiles(std::make_unique<QtFileChooser>()), m_files(m_systemFiles.get())
 {}
 
 MonthList::~MonthList() = default;
@@ -25,7 +25,7 @@ void MonthList::load(const QDate &today)
         m_form->hide();
         Q_EMIT exitRequested();
     });
-    new IcsFileCommands(*m_form, m_state, m_calendar, m_messages, *m_files);
+    new IcsFileCommands(*m_form, m_state, m_calendar, m_messages, *m_files, m_clock);
     connect(m_form.get(), &ListFrm::unloaded, this, &MonthList::unload);
 
     m_desktop.centre(m_form.get());

@@ -9,6 +9,7 @@
 
 struct AppState;
 class CalendarControl;
+class Clock;
 class DesktopWindowing;
 class FileChooser;
 class ListCommands;
@@ -26,7 +27,7 @@ public:
     // The desktop gives the usable area a new window is centred on; it must
     // outlive the list.
     MonthList(AppState &state, CalendarControl &calendar, MessageBox &messages,
-              const DesktopWindowing &desktop, QObject *parent = nullptr);
+              const DesktopWindowing &desktop, const Clock &clock, QObject *parent = nullptr);
     ~MonthList() override;
 
     // The windows the list's commands open; set before the first opening.
@@ -67,6 +68,7 @@ private:
     MessageBox &m_messages;
     WindowOpeners m_openers;
     const DesktopWindowing &m_desktop;
+    const Clock &m_clock;
     std::unique_ptr<ListFrm> m_form;
     std::unique_ptr<FileChooser> m_systemFiles;
     FileChooser *m_files = nullptr;

@@ -208,7 +208,7 @@ QString OptionFrm::listedName(const QString &stored) const
 void OptionFrm::selectFontName(const QString &stored)
 {
     const QString name = listedName(stored);
-    // Judgement: a name the system does not list (the default "ＭＳ 明朝"
+    // A name the system does not list (the default "ＭＳ 明朝"
     // is not installed here) is shown as it is, at the top of the list, so
     // that the box tells which font the labels are given and choosing the
     // group again never puts another font in its place.
@@ -222,8 +222,9 @@ void OptionFrm::selectFontName(const QString &stored)
 
 void OptionFrm::selectFontSize(int size)
 {
-    // Judgement: a stored size outside 7 to 11 is shown in its place among
-    // them, and stays what it is until the user chooses another.
+    // A stored size outside 7 to 11 is shown in its place among them, and
+    // stays what it is until the user chooses another, so that opening and
+    // confirming the dialog never changes it.
     const QString text = QString::number(size);
     int index = m_c.fontSize->findText(text);
     if (index < 0) {
@@ -400,7 +401,8 @@ void OptionFrm::onFrameHidden(bool on)
 {
     if (!on || m_loading)
         return;
-    // Judgement: only the frame goes; the sample keeps showing today's mark.
+    // Only the frame goes: today's mark is its own switch, and the sample
+    // keeps showing it.
     m_c.sample->setFrame(QColor());
     m_c.checks[1]->setChecked(false);
 }

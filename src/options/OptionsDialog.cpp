@@ -18,27 +18,16 @@ void OptionsDialog::show()
     m_state.OptionsOpen = true;
     m_calendar.disableCalendar();
     WaitCursor wait;
-    if (!m_form) {
-        m_form = std::make_unique<OptionFrm>(m_state, m_calendar, m_appearance, m_colors, m_desktop,
-                                             m_environment());
-        connect(m_form.get(), &OptionFrm::unloaded, this, &OptionsDialog::unload);
-        m_form->setMonthList(m_monthList);
-    }
-    m_form->show();
-    m_form->raise();
-    m_form->activateWindow();
+    OptionFrm &form = m_forms.loaded(this, [this](MonthListControl *monthList) {
+        auto form = std::make_unique<OptionFrm>(m_state, m_calendar, m_appearance, m_colors, m_desktop,
+                                                m_environment());
+        form->setMonthList(monthList);
+        return form;
+    });
+    FormHolder<OptionFrm>::bringForward(form);
 }
 
 void OptionsDialog::setMonthList(MonthListControl *list)
 {
-    m_monthList = list;
-    if (m_form)
-        m_form->setMonthList(list);
-}
-
-void OptionsDialog::unload()
-{
-    // Called from the form's own close event: it goes once that has returned.
-    if (m_form)
-        m_form.release()->deleteLater();
+    m_forms.setMonthList(list);
 }

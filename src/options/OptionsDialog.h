@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FormHolder.h"
 #include "options/OptionFrm.h"
 
 #include <QObject>
@@ -36,17 +37,14 @@ public:
     void setMonthList(MonthListControl *list);
 
     // The loaded form (shown or hidden), or null.
-    OptionFrm *form() const { return m_form.get(); }
+    OptionFrm *form() const { return m_forms.form(); }
 
 private:
-    void unload();
-
     AppState &m_state;
     CalendarControl &m_calendar;
     CalendarAppearance &m_appearance;
     ColorChooser &m_colors;
     DesktopWindowing &m_desktop;
     EnvironmentFn m_environment;
-    std::unique_ptr<OptionFrm> m_form;
-    MonthListControl *m_monthList = nullptr;
+    FormHolder<OptionFrm> m_forms;
 };

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 
 #include <algorithm>
@@ -172,4 +173,9 @@ void DesktopWindowing::letEventsRun(std::optional<int> maxMs)
 void DesktopWindowing::letWindowEventsRun()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void DesktopWindowing::pause(int ms)
+{
+    QThread::msleep(ulong(ms));
 }

@@ -77,4 +77,7 @@ public:
     virtual void letEventsRun(std::optional<int> maxMs = std::nullopt);
     // The same, holding back the user's input (for a wait inside a command).
     virtual void letWindowEventsRun();
+    // Gives the window system ms milliseconds to catch up, letting no event
+    // run meanwhile.
+    virtual void pause(int ms);
 };

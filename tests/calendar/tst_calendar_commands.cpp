@@ -73,7 +73,7 @@ private Q_SLOTS:
     void deleteIgnoresACellWithoutDay();
     void bottomViewToggle();
     void itemsWithoutTheirWindowAreDisabled();
-    void optionsMarkTheDialogOpen();
+    void optionsItemShowsTheOptions();
     void editOpensTheEditorForTheSelectedDay();
 
 private:
@@ -315,13 +315,13 @@ void TestCalendarCommands::itemsWithoutTheirWindowAreDisabled()
     QCOMPARE(lists, 1);
 }
 
-void TestCalendarCommands::optionsMarkTheDialogOpen()
+void TestCalendarCommands::optionsItemShowsTheOptions()
 {
-    bool shownWhileOpen = false;
-    m_openers.showOptions = [&] { shownWhileOpen = m_state->OptionsOpen; };
+    // The opener marks the dialog open and disables the calendar itself.
+    int shown = 0;
+    m_openers.showOptions = [&] { ++shown; };
     popupAndChoose("MNU_O");
-    QVERIFY(shownWhileOpen);
-    QCOMPARE(m_calendar->disables, 1);
+    QCOMPARE(shown, 1);
 }
 
 void TestCalendarCommands::editOpensTheEditorForTheSelectedDay()

@@ -432,7 +432,7 @@ void TestCalendarWindow::laterMoveThroughTheWindowManagerIsKept()
     QVERIFY(QTest::qWaitForWindowExposed(&c));
 
     // Long after it was shown, the user moves it with the window manager.
-    QTest::qWait(1600);
+    c.setMapSettleTime(0);
     m_desktop.placeSeen = QPoint(300, 200);
     c.move(300, 200);
     QTest::qWait(50);

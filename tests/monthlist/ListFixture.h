@@ -8,6 +8,7 @@
 #include "support/Entries.h"
 #include "support/FakeCalendarControl.h"
 #include "support/FakeDesktop.h"
+#include "support/ManualClock.h"
 #include "support/ScriptedMessageBox.h"
 
 #include <QAction>
@@ -24,7 +25,8 @@ struct ListFixture
     FakeCalendarControl calendar{state, log};
     ScriptedMessageBox messages;
     FakeDesktop desktop;
-    MonthList list{state, calendar, messages, desktop};
+    ManualClock clock{QDateTime(QDate(2024, 5, 12), QTime(9, 30), Qt::UTC)};
+    MonthList list{state, calendar, messages, desktop, clock};
 
     ListFixture() { desktop.usableArea = QRect(0, 0, 1024, 768); }
 

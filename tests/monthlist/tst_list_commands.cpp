@@ -33,7 +33,6 @@ struct CommandFixture : ListFixture
 {
     QList<Opened> editors;
     QStringList shown; // "jump", "options", "about"
-    bool waitCursorAtOptions = false;
 
     CommandFixture()
     {
@@ -43,11 +42,7 @@ struct CommandFixture : ListFixture
             editors.append(Opened{year, month, day, cursor && cursor->shape() == Qt::WaitCursor});
         };
         openers.showJump = [this] { shown << u"jump"_s; };
-        openers.showOptions = [this] {
-            const QCursor *cursor = QApplication::overrideCursor();
-            waitCursorAtOptions = cursor && cursor->shape() == Qt::WaitCursor;
-            shown << u"options"_s;
-        };
+        openers.showOptions = [this] { shown << u"options"_s; };
         openers.showAbout = [this] { shown << u"about"_s; };
         list.setOpeners(openers);
     }
@@ -557,13 +552,9 @@ void TestListCommands::jumpOptionsAndAboutOpenTheirWindows()
     f.trigger("MNU_H_A");
     QCOMPARE(f.shown, (QStringList{u"jump"_s, u"about"_s}));
 
-    f.calendar.calendarWindow()->setEnabled(true);
+    // The options' opener marks them open and disables the calendar itself.
     f.trigger("MNU_V_O");
     QCOMPARE(f.shown.last(), u"options"_s);
-    QVERIFY(f.state.OptionsOpen);
-    QVERIFY(!f.calendar.isEnabled());
-    QVERIFY(f.waitCursorAtOptions);
-    QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 void TestListCommands::itemsWithoutAWindowAreDisabled()

@@ -199,6 +199,8 @@ void TestListIcs::exportWritesEveryEntry()
     ScheduleTable back;
     QVERIFY(IcsImport::importInto(back, readFile(path)).ok);
     QCOMPARE(ScheduleFile::toBytes(back), ScheduleFile::toBytes(shown));
+    // Stamped with the program's clock, not the machine's.
+    QVERIFY(readFile(path).contains("DTSTAMP:20240512T093000Z"));
 }
 
 void TestListIcs::exportThatCannotWriteSaysSo()

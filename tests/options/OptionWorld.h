@@ -11,6 +11,7 @@
 #include "options/OptionSample.h"
 #include "options/OptionsDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -34,7 +35,12 @@ struct OptionWorld
         {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"), QStringLiteral("Noto Sans CJK JP")},
         true,
         QDate(2024, 5, 12)};
-    OptionsDialog dialog{state, calendar, appearance, chooser, desktop, [this] { return environment; }};
+    bool waitCursorAtLoad = false;
+    OptionsDialog dialog{state, calendar, appearance, chooser, desktop, [this] {
+                             const QCursor *cursor = QApplication::overrideCursor();
+                             waitCursorAtLoad = cursor && cursor->shape() == Qt::WaitCursor;
+                             return environment;
+                         }};
 
     OptionWorld() { state.DisplayedMonth = QStringLiteral("2024/5/01"); }
 

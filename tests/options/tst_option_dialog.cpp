@@ -121,6 +121,8 @@ void TestOptionDialog::loadsFromTheSettings()
     QVERIFY(!form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(world.state.OptionsOpen);
     QVERIFY(!world.calendar.isEnabled());
+    QVERIFY(world.waitCursorAtLoad);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
 
     QCOMPARE(c.tabStrip1->count(), 3);
     QCOMPARE(c.tabStrip1->tabText(0), u"表示"_s);
