@@ -249,6 +249,7 @@ void TestQtFileChooser::everyTextIsJapanese()
 
 void TestQtFileChooser::replacingIsAskedInJapanese()
 {
+    m_missed->clear();
     QStringList texts;
     bool asked = false;
     openAndInspect(true, [&](QFileDialog &dialog) {
@@ -263,9 +264,10 @@ void TestQtFileChooser::replacingIsAskedInJapanese()
         QMetaObject::invokeMethod(&dialog, "accept");
     });
     QVERIFY(asked);
-    QVERIFY2(texts.contains(u"はい(&Y)"_s) || texts.contains(u"はい"_s), qPrintable(texts.join(u" / "_s)));
+    QVERIFY2(texts.contains(u"はい(&Y)"_s), qPrintable(texts.join(u" / "_s)));
     const QStringList english = englishIn(texts);
     QVERIFY2(english.isEmpty(), qPrintable(english.join(u" / "_s)));
+    QVERIFY2(m_missed->missed().isEmpty(), qPrintable(m_missed->missed().join(u" / "_s)));
 }
 
 QTEST_MAIN(TestQtFileChooser)
