@@ -11,7 +11,7 @@
 #include "calendar/CalendarMouse.h"
 #include "calendar/StartingFrm.h"
 #include "calendar/StoredImagePanel.h"
-#include "dialogs/AboutBox.h"
+#include "dialogs/AboutDialog.h"
 #include "dialogs/JumpDialog.h"
 #include "editor/ScheduleEditor.h"
 #include "monthlist/MonthList.h"
@@ -251,8 +251,8 @@ void KumomadoApp::ensureCalendar()
                                               *m_services.desktop);
         m_openers.showJump = [this] { m_jump->show(); };
         m_links = std::make_unique<QtLinkOpener>();
-        m_about = std::make_unique<AboutBox>(m_state, *m_calendar, *m_services.messages, *m_links,
-                                             *m_services.desktop);
+        m_about = std::make_unique<AboutDialog>(m_state, *m_calendar, *m_services.messages, *m_links,
+                                                *m_services.desktop);
         m_openers.showAbout = [this] { m_about->show(); };
         m_colorChooser = std::make_unique<QtColorChooser>();
         m_appearance = std::make_unique<CalendarAppearanceAdapter>(m_state, *m_calendar);

@@ -9,7 +9,6 @@
 #include "calendar/CalendarMenuFrm.h"
 #include "calendar/CalendarMouse.h"
 #include "platform/Units.h"
-#include "schedule/DateRules.h"
 #include "settings/Settings.h"
 #include "support/ScriptedMessageBox.h"
 
@@ -173,7 +172,7 @@ void TestCalendarWindow::cellsLieWhereTheirUnitsSay()
         }
     }
     for (int n = 1; n <= 7; ++n)
-        QCOMPARE(textLabel(c, n)->text(), DateRules::weekdayCharacter(n));
+        QCOMPARE(textLabel(c, n)->text(), headerCaption(n));
     QCOMPARE(textLabel(c, 0)->palette().color(QPalette::WindowText), QColor(0, 255, 0));
 }
 

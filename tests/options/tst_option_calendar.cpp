@@ -7,9 +7,9 @@
 #include "calendar/CalendarAppearanceAdapter.h"
 #include "calendar/CalendarFrm.h"
 #include "calendar/MonthGrid.h"
-#include "platform/Units.h"
 #include "options/ColorButton.h"
 #include "options/OptionsDialog.h"
+#include "platform/Units.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -128,7 +128,7 @@ void TestDialogsFlow::optionsShowOnTheCalendarAndAreSaved()
     fontPage.save(QStringLiteral(SCREENSHOT_DIR "/options-x11-fonts.png"));
     session.xdotool({u"key"_s, u"Right"_s});
     const QImage colourPage = settledGrab(session, session.geometry(options), fontPage);
-    QVERIFY2(colourPage != firstPage, "the colour page did not show");
+    QVERIFY2(colourPage != firstPage && colourPage != fontPage, "the colour page did not show");
     colourPage.save(QStringLiteral(SCREENSHOT_DIR "/options-x11-colours.png"));
     session.clickAt(dialog + QPoint(16 + 152 + 40, 32 + 140 + 10), 1);
     // Back on "表示": "[前月][次月]アイコンの表示" at 120, 720 of the panel.

@@ -1,7 +1,7 @@
 // The real program's command line: iCalendar export and import on Cal.ini
-// without a window and without a display, and the refusal while the
-// calendar runs (which would write its own table over Cal.ini at exit).
-#include "support/SystemFixture.h"
+// without a window and without a display. The refusal while the calendar
+// runs is a system test of its own, as it needs the calendar on a screen.
+#include "CommandRun.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,48 +9,7 @@
 
 #include <csignal>
 
-namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray fixture(const char *name)
-{
-    return readFile(QStringLiteral(ICAL_TEST_DATA "/") + QLatin1String(name));
-}
-
-struct Outcome
-{
-    int status = -1;
-    QByteArray out;
-    QString err;
-};
-
-// Runs kumomado with arguments in the world, with no display to open.
-Outcome runKumomado(const TestWorld &world, const QStringList &arguments)
-{
-    QProcessEnvironment env = world.environment(QProcessEnvironment::systemEnvironment());
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(qEnvironmentVariable("KUMOMADO_BINARY"), arguments);
-    Outcome outcome;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return outcome;
-    outcome.status = process.exitCode();
-    outcome.out = process.readAllStandardOutput();
-    outcome.err = QString::fromUtf8(process.readAllStandardError());
-    return outcome;
-}
-
-} // namespace
+using namespace CommandRun;
 
 class TestIcalCommandLine : public QObject
 {
@@ -66,7 +25,6 @@ private Q_SLOTS:
     void whatCannotBeRepresentedIsListed();
     void badInputChangesNothing_data();
     void badInputChangesNothing();
-    void refusedWhileTheCalendarRuns();
 };
 
 void TestIcalCommandLine::helpListsTheCommands()
@@ -208,32 +166,6 @@ void TestIcalCommandLine::badInputChangesNothing()
         QCOMPARE(world.readScheduleFile(), before);
     else
         QVERIFY(QFileInfo(world.scheduleFile()).isDir());
-}
-
-void TestIcalCommandLine::refusedWhileTheCalendarRuns()
-{
-    const QByteArray calIni = "\"2024/5/12\",\"会議\",0,\"\"\r\n";
-    SystemFixture fixture({.schedule = calIni});
-    QVERIFY2(fixture.isReady(), qPrintable(fixture.error()));
-    QVERIFY(fixture.startCalendar());
-    const TestWorld &world = fixture.world();
-
-    const QString ics = world.folder() + QStringLiteral("/out.ics");
-    const QString holidays = QStringLiteral(ICAL_TEST_DATA "/holidays-jp.ics");
-    for (const QStringList &arguments : {QStringList{QStringLiteral("--export-ics"), ics},
-                                         QStringList{QStringLiteral("--import-ics"), holidays}}) {
-        const Outcome outcome = runKumomado(world, arguments);
-        QCOMPARE(outcome.status, 2);
-        QVERIFY2(outcome.err.contains(QStringLiteral("カレンダーが起動中")), qPrintable(outcome.err));
-    }
-    QVERIFY(!QFileInfo::exists(ics));
-    QCOMPARE(world.readScheduleFile(), calIni);
-
-    // Once the calendar has ended, the same import goes through.
-    QVERIFY(fixture.program().endWith(SIGTERM));
-    QCOMPARE(runKumomado(world, {QStringLiteral("--import-ics"), holidays}).status, 0);
-    QVERIFY(world.readScheduleFile().startsWith(calIni));
-    QCOMPARE(world.readScheduleFile().count("\r\n"), 7);
 }
 
 QTEST_GUILESS_MAIN(TestIcalCommandLine)

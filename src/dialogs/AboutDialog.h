@@ -13,14 +13,14 @@ class MessageBox;
 
 // What the menus call to show the about box: a new form when none is open,
 // destroyed when it unloads; opened again while open, it is brought forward.
-class AboutBox : public QObject
+class AboutDialog : public QObject
 {
     Q_OBJECT
 
 public:
-    AboutBox(AppState &state, CalendarControl &calendar, MessageBox &messages, LinkOpener &links,
-             DesktopWindowing &desktop, QObject *parent = nullptr);
-    ~AboutBox() override;
+    AboutDialog(AppState &state, CalendarControl &calendar, MessageBox &messages, LinkOpener &links,
+                DesktopWindowing &desktop, QObject *parent = nullptr);
+    ~AboutDialog() override;
 
     void show();
 

@@ -5,7 +5,7 @@
 #include "support/ScriptedMessageBox.h"
 
 #include "app/AppState.h"
-#include "dialogs/AboutBox.h"
+#include "dialogs/AboutDialog.h"
 #include "dialogs/AboutFrm.h"
 #include "dialogs/ProgramVersion.h"
 #include "platform/LinkOpener.h"
@@ -40,7 +40,7 @@ struct AboutWorld
     ScriptedMessageBox messages;
     RecordingLinkOpener links;
     FakeDesktop desktop;
-    AboutBox box{state, calendar, messages, links, desktop};
+    AboutDialog box{state, calendar, messages, links, desktop};
 
     AboutFrm *open()
     {
@@ -79,7 +79,7 @@ bool looksPlain(const QLabel *link)
 
 } // namespace
 
-class TestAboutBox : public QObject
+class TestAboutDialog : public QObject
 {
     Q_OBJECT
 
@@ -97,7 +97,7 @@ private Q_SLOTS:
     void keysOnTheFocusedButton();
 };
 
-void TestAboutBox::versionRule_data()
+void TestAboutDialog::versionRule_data()
 {
     QTest::addColumn<int>("major");
     QTest::addColumn<int>("minor");
@@ -110,7 +110,7 @@ void TestAboutBox::versionRule_data()
     QTest::newRow("minor 0") << 3 << 0 << 1 << u"Version 3.00.1"_s;
 }
 
-void TestAboutBox::versionRule()
+void TestAboutDialog::versionRule()
 {
     QFETCH(int, major);
     QFETCH(int, minor);
@@ -119,7 +119,7 @@ void TestAboutBox::versionRule()
     QCOMPARE(ProgramVersion::caption(major, minor, revision), caption);
 }
 
-void TestAboutBox::textsAndShadows()
+void TestAboutDialog::textsAndShadows()
 {
     AboutWorld world;
     world.desktop.usableArea = QRect(100, 50, 800, 600);
@@ -189,7 +189,7 @@ void TestAboutBox::textsAndShadows()
         QVERIFY2(inside.contains(child->geometry()), qPrintable(child->objectName()));
 }
 
-void TestAboutBox::hoverFollowsTheMouse()
+void TestAboutDialog::hoverFollowsTheMouse()
 {
     AboutWorld world;
     AboutFrm *form = world.open();
@@ -218,7 +218,7 @@ void TestAboutBox::hoverFollowsTheMouse()
     QCOMPARE(form->hoveredLink(), -1);
 }
 
-void TestAboutBox::clickHandsOverTheAddress_data()
+void TestAboutDialog::clickHandsOverTheAddress_data()
 {
     QTest::addColumn<QByteArray>("link");
     QTest::addColumn<QString>("address");
@@ -227,7 +227,7 @@ void TestAboutBox::clickHandsOverTheAddress_data()
     QTest::newRow("e-mail") << QByteArray("Label4_1") << u"mailto:kumomado@example.com"_s;
 }
 
-void TestAboutBox::clickHandsOverTheAddress()
+void TestAboutDialog::clickHandsOverTheAddress()
 {
     QFETCH(QByteArray, link);
     QFETCH(QString, address);
@@ -240,7 +240,7 @@ void TestAboutBox::clickHandsOverTheAddress()
     QVERIFY(world.box.form()->isVisible());
 }
 
-void TestAboutBox::failedOpenIsTold()
+void TestAboutDialog::failedOpenIsTold()
 {
     AboutWorld world;
     world.links.accept = false;
@@ -256,14 +256,14 @@ void TestAboutBox::failedOpenIsTold()
     QVERIFY(!world.box.form()->OpenLink(u"mailto:kumomado@example.com"_s));
 }
 
-void TestAboutBox::leavingUnloads_data()
+void TestAboutDialog::leavingUnloads_data()
 {
     QTest::addColumn<bool>("closeBox");
     QTest::newRow("OK") << false;
     QTest::newRow("close box") << true;
 }
 
-void TestAboutBox::leavingUnloads()
+void TestAboutDialog::leavingUnloads()
 {
     QFETCH(bool, closeBox);
 
@@ -287,7 +287,7 @@ void TestAboutBox::leavingUnloads()
     QVERIFY(!world.label("Label4_0")->font().underline());
 }
 
-void TestAboutBox::keysOnTheFocusedButton_data()
+void TestAboutDialog::keysOnTheFocusedButton_data()
 {
     QTest::addColumn<int>("key");
     QTest::newRow("Enter") << int(Qt::Key_Return);
@@ -295,7 +295,7 @@ void TestAboutBox::keysOnTheFocusedButton_data()
     QTest::newRow("Escape") << int(Qt::Key_Escape);
 }
 
-void TestAboutBox::keysOnTheFocusedButton()
+void TestAboutDialog::keysOnTheFocusedButton()
 {
     QFETCH(int, key);
 
@@ -313,5 +313,5 @@ void TestAboutBox::keysOnTheFocusedButton()
     QVERIFY(QTest::qWaitFor([&] { return world.box.form() == nullptr; }));
 }
 
-QTEST_MAIN(TestAboutBox)
-#include "tst_about_box.moc"
+QTEST_MAIN(TestAboutDialog)
+#include "tst_about_dialog.moc"
