@@ -257,9 +257,11 @@ void KumomadoApp::ensureCalendar()
         m_colorChooser = std::make_unique<QtColorChooser>();
         m_appearance = std::make_unique<CalendarAppearanceAdapter>(m_state, *m_calendar);
         m_options = std::make_unique<OptionsDialog>(
-            m_state, *m_calendar, *m_appearance, *m_colorChooser, *m_services.desktop, [this] {
+            m_state, *m_calendar, *m_appearance, *m_colorChooser, *m_services.desktop, *m_services.messages,
+            [this] {
                 return OptionFrm::Environment{m_services.desktop->fontFamilies(),
-                                              m_services.desktop->canReadScreen(), m_services.clock->today()};
+                                              m_services.desktop->canReadScreen(), m_services.clock->today(),
+                                              QCoreApplication::applicationFilePath()};
             });
         m_openers.showOptions = [this] { m_options->show(); };
 

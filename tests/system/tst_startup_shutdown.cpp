@@ -56,7 +56,7 @@ void TestStartupShutdown::writesWhatItReadAtExit()
 
     QCOMPARE(fixture.world().readScheduleFile(), FixtureSchedule);
     const QMap<QString, QString> saved = fixture.world().readSettings();
-    QCOMPARE(saved.size(), 24);
+    QCOMPARE(saved.size(), 25);
     QCOMPARE(saved.value(QStringLiteral("Left")), QStringLiteral("1500"));
     QCOMPARE(saved.value(QStringLiteral("Top")), QStringLiteral("750"));
     QCOMPARE(saved.value(QStringLiteral("ShowTitle")), QStringLiteral("False"));
