@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Command { Help, ExportIcs, ImportIcs };
+enum class Command { Help, Version, ExportIcs, ImportIcs };
 
 struct Parsed
 {
@@ -46,6 +46,8 @@ Parsed parse(const QStringList &arguments)
         bool takesFile = false;
         if (argument == u"--help" || argument == u"-h") {
             command = Command::Help;
+        } else if (argument == u"--version") {
+            command = Command::Version;
         } else {
             for (const auto &[option, kind] :
                  {std::pair{ExportOption, Command::ExportIcs}, std::pair{ImportOption, Command::ImportIcs}}) {
@@ -87,6 +89,7 @@ QString helpText(const QString &schedulePath)
            u"  --import-ics FILE   iCalendar のファイル FILE の予定を予定ファイルに取り込みます。\n"
            u"                      既にある予定（日付と内容が同じもの）は加えません。\n"
            u"                      表せないもの（毎週の繰り返しなど）は数えて標準エラーに並べます。\n"
+           u"  --version           バージョンを表示します。\n"
            u"  -h, --help          この説明を表示します。\n"
            u"\n"
            u"どちらのコマンドもウィンドウを開かず、カレンダーが起動中なら何もせずに終わります。\n"
@@ -222,6 +225,10 @@ int CommandLine::run(const QStringList &arguments, const Environment &environmen
     if (*parsed.command == Command::Help) {
         say(out, helpText(environment.schedulePath.isEmpty() ? ScheduleFile::defaultPath()
                                                              : environment.schedulePath));
+        return Success;
+    }
+    if (*parsed.command == Command::Version) {
+        say(out, u"kumomado "_s + QLatin1StringView(KUMOMADO_VERSION));
         return Success;
     }
 

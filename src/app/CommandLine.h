@@ -5,8 +5,8 @@
 #include <QStringList>
 
 // The program's commands, worked through on Cal.ini without a window (and
-// without a display): an iCalendar export and import, and the help. With no
-// argument the program is the calendar.
+// without a display): an iCalendar export and import, the help and the
+// version. With no argument the program is the calendar.
 //
 // While the calendar runs it holds the table in memory and writes Cal.ini
 // when it ends, over anything written meanwhile: so a command refuses to run
@@ -32,10 +32,10 @@ public:
     };
 
     // Whether the program was started as a command: its first argument is
-    // a long option ("--export-ics", "--help", or a mistyped one, which is
-    // told) or "-h". The toolkit's own options have one dash ("-platform",
-    // and "-session ..." with which a restored desktop session starts the
-    // program): with those the calendar starts.
+    // a long option ("--export-ics", "--help", "--version", or a mistyped
+    // one, which is told) or "-h". The toolkit's own options have one dash
+    // ("-platform", and "-session ..." with which a restored desktop session
+    // starts the program): with those the calendar starts.
     static bool isCommand(int argc, char **argv);
 
     // Runs the command of arguments (without the program name). Results go

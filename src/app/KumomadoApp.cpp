@@ -201,9 +201,6 @@ void KumomadoApp::loadSchedules()
         result = ScheduleFile::LoadScheduleFile(m_state.table, m_schedulePath, callbacks);
     }
     m_tableLoaded = true;
-    if (result.fileMissing) {
-        m_calendar->moveToTopLeft();
-    }
     m_scheduleSaveMode = result.saveMode();
     if (result.readFailed) {
         tellDuringStartUp(QStringLiteral("予定ファイルを読み込めませんでした。\r\n%1\r\n%2\r\n\r\n"
@@ -233,13 +230,16 @@ void KumomadoApp::ensureCalendar()
                 m_splash->setProgress(percent);
         });
         connect(m_calendar.get(), &CalendarFrm::queryUnload, this, &KumomadoApp::exitFromOutside);
+        // Every message goes where the user looks for the program: the
+        // calendar's screen.
+        m_services.messages->centreOnScreenOf(m_calendar.get());
 
         // The menu window is loaded with the calendar; its tray icon is
         // added later in the start-up.
         m_menu = std::make_unique<CalendarMenuFrm>();
         connect(m_menu->exitItem(), &QAction::triggered, this, &KumomadoApp::exitFromMenu);
-        m_commands = std::make_unique<CalendarCommands>(m_state, *m_menu, *m_calendar, *m_calendar,
-                                                        *m_services.messages, m_openers, *m_services.desktop);
+        m_commands = std::make_unique<CalendarCommands>(m_state, *m_menu, *m_calendar, *m_services.messages,
+                                                        m_openers, *m_services.desktop);
         m_mouse = std::make_unique<CalendarMouse>(m_state, *m_calendar, *m_commands, *m_services.desktop);
 
         m_editor =
@@ -257,9 +257,11 @@ void KumomadoApp::ensureCalendar()
         m_colorChooser = std::make_unique<QtColorChooser>();
         m_appearance = std::make_unique<CalendarAppearanceAdapter>(m_state, *m_calendar);
         m_options = std::make_unique<OptionsDialog>(
-            m_state, *m_calendar, *m_appearance, *m_colorChooser, *m_services.desktop, [this] {
+            m_state, *m_calendar, *m_appearance, *m_colorChooser, *m_services.desktop, *m_services.messages,
+            [this] {
                 return OptionFrm::Environment{m_services.desktop->fontFamilies(),
-                                              m_services.desktop->canReadScreen(), m_services.clock->today()};
+                                              m_services.desktop->canReadScreen(), m_services.clock->today(),
+                                              QCoreApplication::applicationFilePath()};
             });
         m_openers.showOptions = [this] { m_options->show(); };
 

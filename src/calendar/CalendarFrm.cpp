@@ -75,12 +75,6 @@ void CalendarFrm::placeBySettings()
     placeAt(m_desktop.placeOnScreens(QRect(stored, size())));
 }
 
-void CalendarFrm::moveToTopLeft()
-{
-    const QRect screen = m_desktop.primaryGeometry();
-    placeAt(screen.isNull() ? QPoint(0, 0) : screen.topLeft());
-}
-
 void CalendarFrm::placeAt(const QPoint &place)
 {
     m_placed = place;

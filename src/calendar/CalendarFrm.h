@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/CalendarControl.h"
-#include "calendar/CalendarGridView.h"
 #include "calendar/DesktopSnapshot.h"
 #include "calendar/DrawQueue.h"
 #include "calendar/ShortLivedWindowWatch.h"
@@ -29,7 +28,7 @@ class MonthGrid;
 //
 // Draws and desktop copies let pending window events run; what is asked for
 // in the middle of one waits in a DrawQueue until it has ended.
-class CalendarFrm : public QWidget, public CalendarControl, public CalendarGridView
+class CalendarFrm : public QWidget, public CalendarControl
 {
     Q_OBJECT
 
@@ -45,8 +44,6 @@ public:
 
     // Places the window at the settings Left and Top (units).
     void placeBySettings();
-    // Moves the window's top left corner to the screen's, as a first start does.
-    void moveToTopLeft();
     // Places the title by MonthIcon: left 150 beside the month pictures, or
     // left 400 with the pictures hidden.
     void placeTitle();
@@ -88,7 +85,7 @@ public:
     void disableCalendar() override;
     QWidget *calendarWindow() override { return this; }
     // The caption of a cell's text label (0 the title, 8 to 49 the days).
-    QString cellCaption(int cell) const override;
+    QString cellCaption(int cell) const;
 
     // The frame and the line under the title in BoxColor, with CalendarBox on.
     void drawFrame();

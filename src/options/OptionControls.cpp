@@ -100,11 +100,11 @@ OptionControls OptionControls::build(QWidget *form, const QString &sampleTitle)
     OptionControls c;
     QFrame *page = nullptr;
     c.tabStrip1 = makeTabStrip(form, u"TabStrip1"_s, {u"表示"_s, u"フォント"_s, u"カラー"_s},
-                               rect(120, 120, 6135, 2910), &page);
+                               rect(120, 120, 6135, 2910 + SwitchRow), &page);
     for (int i = 0; i < 3; ++i) {
         QWidget *panel = named(new QWidget(form), u"Picture1_%1"_s.arg(i));
-        panel->setGeometry(rect(240, 480, 3495, 2435));
-        FrameFit::placeOnPage(panel, page, 480, 2435);
+        panel->setGeometry(rect(240, 480, 3495, 2435 + SwitchRow));
+        FrameFit::placeOnPage(panel, page, 480, 2435 + SwitchRow);
         c.panels[std::size_t(i)] = panel;
     }
 
@@ -123,9 +123,10 @@ OptionControls OptionControls::build(QWidget *form, const QString &sampleTitle)
     c.sample->setGeometry(rect(120, 240, 1665, 1155));
     FrameFit::stackRows(c.sampleFrame, {{c.desktopPic}}, 240, 0);
 
-    c.buttons[0] = makeButton(form, u"Command1_0"_s, u"&OK"_s, rect(2400, 3120, 1215, 300));
-    c.buttons[1] = makeButton(form, u"Command1_1"_s, u"更新"_s, rect(3720, 3120, 1215, 300));
-    c.buttons[2] = makeButton(form, u"Command1_2"_s, u"キャンセル"_s, rect(5040, 3120, 1215, 300));
+    c.buttons[0] = makeButton(form, u"Command1_0"_s, u"&OK"_s, rect(2400, 3120 + SwitchRow, 1215, 300));
+    c.buttons[1] = makeButton(form, u"Command1_1"_s, u"更新"_s, rect(3720, 3120 + SwitchRow, 1215, 300));
+    c.buttons[2] =
+        makeButton(form, u"Command1_2"_s, u"キャンセル"_s, rect(5040, 3120 + SwitchRow, 1215, 300));
 
     // Panel "表示".
     QWidget *display = c.panels[0];
@@ -136,6 +137,8 @@ OptionControls OptionControls::build(QWidget *form, const QString &sampleTitle)
         c.checks[std::size_t(i)] =
             makeSwitch<QCheckBox>(display, u"Check%1"_s.arg(i + 1), checkCaptions[i], point(120, 360 * i));
     c.holidays = makeSwitch<QCheckBox>(display, u"Check6"_s, u"祝日を表示"_s, point(120, 1800));
+    c.autostart =
+        makeSwitch<QCheckBox>(display, u"Check7"_s, u"ログイン時に起動"_s, point(120, 1800 + SwitchRow));
 
     // Panel "フォント".
     QWidget *fonts = c.panels[1];

@@ -6,10 +6,12 @@
 #include "options/ColorButton.h"
 #include "options/OptionApply.h"
 #include "options/OptionSample.h"
+#include "platform/AutostartEntry.h"
 #include "platform/ColorChooser.h"
 #include "platform/DesktopWindowing.h"
 #include "platform/FontCatalog.h"
 #include "platform/GridFont.h"
+#include "platform/MessageBox.h"
 #include "platform/ProgramIcon.h"
 #include "platform/SystemColors.h"
 #include "platform/UnitGeometry.h"
@@ -66,12 +68,12 @@ CalendarAppearance::LabelFont labelFont(const QFont &font)
 } // namespace
 
 OptionFrm::OptionFrm(AppState &state, CalendarControl &calendar, CalendarAppearance &appearance,
-                     ColorChooser &colors, DesktopWindowing &desktop, const Environment &environment,
-                     QWidget *parent)
+                     ColorChooser &colors, DesktopWindowing &desktop, MessageBox &messages,
+                     const Environment &environment, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_state(state), m_calendar(calendar), m_appearance(appearance), m_colors(colors), m_desktop(desktop),
-      m_environment(environment)
+      m_messages(messages), m_environment(environment)
 {
     setObjectName(u"OptionFrm"_s);
     setWindowTitle(Caption);
@@ -118,6 +120,10 @@ void OptionFrm::wire()
         if (!m_loading)
             enableApply();
     });
+    connect(m_c.autostart, &QCheckBox::toggled, this, [this] {
+        if (!m_loading)
+            enableApply();
+    });
 
     connect(m_c.buttons[0], &QPushButton::clicked, this, &OptionFrm::ok);
     connect(m_c.buttons[1], &QPushButton::clicked, this, [this] {
@@ -131,7 +137,7 @@ void OptionFrm::load()
 {
     m_loading = true;
     const Settings &s = m_state.settings;
-    setFixedSize(UnitGeometry::size(6400, 3900));
+    setFixedSize(UnitGeometry::size(6400, 3900 + SwitchRow));
     m_c.tabStrip1->setCurrentIndex(0);
     selectTab(0);
 
@@ -144,6 +150,7 @@ void OptionFrm::load()
     m_c.checks[3]->setChecked(s.ShowTitle);
     m_c.checks[4]->setChecked(s.BottomView);
     m_c.holidays->setChecked(s.NationalHolidays);
+    readAutostart();
     if (s.CalendarBackColor == SystemColors::Desktop)
         m_c.backgroundDesktop->setChecked(true);
     else
@@ -480,8 +487,36 @@ PendingOptions OptionFrm::pending() const
 
 void OptionFrm::apply()
 {
-    WaitCursor wait;
-    OptionApply::apply(pending(), m_state, m_calendar, m_appearance, m_monthList);
+    {
+        WaitCursor wait;
+        OptionApply::apply(pending(), m_state, m_calendar, m_appearance, m_monthList);
+    }
+    applyAutostart();
+}
+
+void OptionFrm::readAutostart()
+{
+    const bool loading = m_loading;
+    m_loading = true;
+    m_c.autostart->setChecked(AutostartEntry::exists());
+    m_loading = loading;
+}
+
+void OptionFrm::applyAutostart()
+{
+    const bool wanted = m_c.autostart->isChecked();
+    if (wanted != AutostartEntry::exists()) {
+        const QString error =
+            wanted ? AutostartEntry::write(m_environment.program) : AutostartEntry::remove();
+        if (!error.isEmpty()) {
+            m_messages.warning(this, Caption,
+                               (wanted ? u"ログイン時に起動するようにできませんでした。\n"_s
+                                       : u"ログイン時に起動しないようにできませんでした。\n"_s) +
+                                   error);
+            readAutostart();
+        }
+    }
+    m_state.settings.Autostart = AutostartEntry::exists();
 }
 
 void OptionFrm::ok()

@@ -10,7 +10,7 @@
 
 class QSettings;
 
-// Reading and writing the 24 settings in QSettings("Sorano", "Kumomado"),
+// Reading and writing the 25 settings in QSettings("Sorano", "Kumomado"),
 // each value as the text the design gives it ("True", "-120",
 // "-2147483647", a font name), stored as a string so the file shows it.
 namespace SettingsStore {
@@ -36,12 +36,12 @@ struct Environment
     std::function<QStringList()> listFontFamilies;
 };
 
-// Reads all 24 values; blank, missing or unreadable values take their defaults.
+// Reads all 25 values; blank, missing or unreadable values take their defaults.
 // Never fails: a store that cannot be read gives the defaults.
 Settings LoadSettings(const QSettings &store, const Environment &environment);
 Settings LoadSettings(const Environment &environment); // the user's store
 
-// The settings half of SaveAll: writes all 24 values in table order.
+// The settings half of SaveAll: writes all 25 values in table order.
 // Returns false when any value could not be stored (the caller reports it).
 bool SaveSettings(QSettings &store, const Settings &settings);
 bool SaveSettings(const Settings &settings); // the user's store

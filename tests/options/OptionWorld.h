@@ -4,6 +4,7 @@
 #include "ScriptedColorChooser.h"
 #include "support/FakeCalendarControl.h"
 #include "support/FakeDesktop.h"
+#include "support/ScriptedMessageBox.h"
 
 #include "app/AppState.h"
 #include "options/ColorButton.h"
@@ -31,12 +32,14 @@ struct OptionWorld
     FakeCalendarAppearance appearance{state.settings, log};
     ScriptedColorChooser chooser;
     FakeDesktop desktop;
+    ScriptedMessageBox messages;
     OptionFrm::Environment environment{
         {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"), QStringLiteral("Noto Sans CJK JP")},
         true,
-        QDate(2024, 5, 12)};
+        QDate(2024, 5, 12),
+        QStringLiteral("/usr/bin/kumomado")};
     bool waitCursorAtLoad = false;
-    OptionsDialog dialog{state, calendar, appearance, chooser, desktop, [this] {
+    OptionsDialog dialog{state, calendar, appearance, chooser, desktop, messages, [this] {
                              const QCursor *cursor = QApplication::overrideCursor();
                              waitCursorAtLoad = cursor && cursor->shape() == Qt::WaitCursor;
                              return environment;

@@ -17,6 +17,7 @@ class TestIcalCommandLine : public QObject
 
 private Q_SLOTS:
     void helpListsTheCommands();
+    void versionIsTheProjects();
     void wrongArgumentsAreRefused_data();
     void wrongArgumentsAreRefused();
     void exportToStandardOutput();
@@ -36,6 +37,16 @@ void TestIcalCommandLine::helpListsTheCommands()
     QVERIFY(text.contains(QStringLiteral("--export-ics FILE")));
     QVERIFY(text.contains(QStringLiteral("--import-ics FILE")));
     QVERIFY(text.contains(world.scheduleFile()));
+    QVERIFY(!QFileInfo::exists(world.scheduleFile()));
+}
+
+void TestIcalCommandLine::versionIsTheProjects()
+{
+    TestWorld world;
+    const Outcome version = runKumomado(world, {QStringLiteral("--version")});
+    QCOMPARE(version.status, 0);
+    QCOMPARE(version.out, QByteArray("kumomado " PROJECT_VERSION "\n"));
+    QVERIFY(version.err.isEmpty());
     QVERIFY(!QFileInfo::exists(world.scheduleFile()));
 }
 

@@ -5,10 +5,14 @@
 #include "ScreenGrab.h"
 #include "support/ScreenWait.h"
 #include "support/SystemFixture.h"
+#include "support/TodaySpan.h"
 
 #include <QDate>
 #include <QImage>
+#include <QStringList>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -67,11 +71,21 @@ void TestMonthListFlow::titleClickRowNewEntryAndExit()
     const QRect place = fixture.calendarPlace();
 
     // The title lies along the top of the calendar, from 150 or 400 units in.
-    const QDate today = QDate::currentDate();
+    const TodaySpan today;
     session.clickAt(place.topLeft() + QPoint(40, 8));
-    const QString caption = u"%1年 %2月"_s.arg(today.year()).arg(today.month());
-    const QString list = session.waitForWindowNamed(pid, caption);
-    QVERIFY2(!list.isEmpty(), qPrintable(u"no window captioned "_s + caption));
+    // The list opens on the program's month: the days of it today may be.
+    const auto captionOf = [](const QDate &day) { return u"%1年 %2月"_s.arg(day.year()).arg(day.month()); };
+    QList<QDate> listedToday;
+    const QString list = session.waitForWindowOf(pid, [&](const QString &window) {
+        const QString name = session.windowName(window);
+        listedToday.clear();
+        for (const QDate &day : today.days()) {
+            if (captionOf(day) == name)
+                listedToday << day;
+        }
+        return !listedToday.isEmpty();
+    });
+    QVERIFY2(!list.isEmpty(), qPrintable(u"no window captioned "_s + captionOf(today.first())));
 
     // Today's row is highlighted; the next row down (or up, on the last
     // day) is pressed.
@@ -82,10 +96,12 @@ void TestMonthListFlow::titleClickRowNewEntryAndExit()
                        "today's row is not highlighted", 10000);
     shot.save(QStringLiteral(SCREENSHOT_DIR "/monthlist-x11.png"));
     const Band todayRow = highlightedBand(shot, scheduleX);
-    const bool lastDay = today.day() == today.daysInMonth();
+    // The row above on a month's last day: whichever day the program took,
+    // the pressed row is one of the month's.
+    const bool lastDay = std::any_of(listedToday.cbegin(), listedToday.cend(),
+                                     [](const QDate &day) { return day.day() == day.daysInMonth(); });
     const int pitch = 14; // 203 units from one row to the next
     const int clickY = (todayRow.top + todayRow.bottom) / 2 + (lastDay ? -pitch : pitch);
-    const int day = today.day() + (lastDay ? -1 : 1);
     session.clickAt(listPlace.topLeft() + QPoint(scheduleX, clickY));
     SCREEN_TRY_VERIFY2(highlightedBand(shot = grabScreen(session, listPlace), scheduleX).contains(clickY),
                        "the pressed row is not highlighted", 10000);
@@ -111,9 +127,15 @@ void TestMonthListFlow::titleClickRowNewEntryAndExit()
     session.xdotool({u"key"_s, u"--delay"_s, u"200"_s, u"alt+f"_s, u"x"_s});
     QVERIFY2(fixture.program().waitForExit(10000), "the list's exit did not end the program");
     QCOMPARE(fixture.program().process().exitCode(), 0);
-    const QString key = u"%1/%2/%3"_s.arg(today.year()).arg(today.month()).arg(day);
-    QCOMPARE(QString::fromUtf8(fixture.world().readScheduleFile()),
-             u"\"%1\",\"kaigi\",0,\"\"\r\n"_s.arg(key));
+    QStringList saved;
+    for (const QDate &day : listedToday) {
+        const QDate pressed = day.addDays(lastDay ? -1 : 1);
+        saved << u"\"%1/%2/%3\",\"kaigi\",0,\"\"\r\n"_s.arg(pressed.year())
+                     .arg(pressed.month())
+                     .arg(pressed.day());
+    }
+    const QString written = QString::fromUtf8(fixture.world().readScheduleFile());
+    QVERIFY2(saved.contains(written), qPrintable(written + u" is none of: "_s + saved.join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(TestMonthListFlow)
