@@ -29,6 +29,9 @@ if [ "${1:-}" = "--test" ]; then
   # The Debian package: built by CPack with its dependencies computed by
   # dpkg-shlibdeps, its metainfo, desktop entry and manual pages validated.
   packages+=(dpkg-dev appstream desktop-file-utils man-db)
+  # Independent readers of the export: calcurse imports it, and
+  # recurring-ical-events (over python3-icalendar) expands its rules.
+  packages+=(calcurse python3-icalendar python3-recurring-ical-events)
 fi
 
 missing=()

@@ -50,9 +50,14 @@ void MonthList::open(const QString &calendarTitle, const QDate &today)
         const double perDay = double(m_form->scrollBar()->maximum()) / std::max(1, m_state.DaysInMonth);
         m_form->scrollBar()->setValue(int(Rounding::halfToEven(today.day() * perDay)));
     }
-    if (m_form->isVisible())
-        m_form->raise(); // opened again: brought forward
+    // Opened again, the list is brought back if minimised and in front of
+    // the windows over it.
+    const bool shownBefore = m_form->isVisible();
     m_form->show();
+    if (m_form->isMinimized())
+        m_form->setWindowState(m_form->windowState() & ~Qt::WindowMinimized);
+    if (shownBefore)
+        m_form->raise();
     m_form->activateWindow();
 }
 

@@ -40,7 +40,8 @@ public:
     // Opens the list for the calendar's month: ListMonth := DisplayedMonth,
     // the window loaded (or, when it is open already, filled again), the
     // caption taken from the calendar's title, and in today's month today's
-    // row highlighted and scrolled to. Shown, not modal.
+    // row highlighted and scrolled to. Shown, not modal; an open list is
+    // restored when minimised and raised.
     void open(const QString &calendarTitle, const QDate &today);
 
     // A new day: the status bar of an open list shows it.

@@ -47,6 +47,10 @@ struct ListFixture
     int top(int d) const { return row(d).top(); }
     int height(int d) const { return row(d).height(); }
     int listPicHeight() const { return ListUnits::unitsOf(form()->listPic()).height(); }
+    // One line of a row (220 where the font fits) and the step from one
+    // row to the next, the rows overlapping by 17 (203 with a 220 line).
+    int line() const { return form()->lineUnits(); }
+    int pitch() const { return line() - 17; }
     int scrollMaximum() const { return form()->scrollBar()->maximum(); }
     QAction *action(const char *name) const { return form()->action(QLatin1String(name)); }
 

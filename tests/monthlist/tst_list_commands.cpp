@@ -110,6 +110,8 @@ private Q_SLOTS:
     void closeHandsTheCalendarBack();
     void reopeningStartsAfresh();
     void secondOpeningRefillsTheSameWindow();
+    void secondOpeningRestoresAMinimisedList_data();
+    void secondOpeningRestoresAMinimisedList();
     void exitAsksTheProgramToEnd();
     void controlCallsWhileClosedDoNothing();
 };
@@ -433,7 +435,7 @@ void TestListCommands::deleteConfirmedRemovesAndHighlights()
     QVERIFY(f.state.table.at(first).isFree());
     QCOMPARE(f.state.table.at(second).dateKey, u"2024/5/10"_s);
     QCOMPARE(f.scheduleText(10), u"歯医者"_s);
-    QCOMPARE(f.height(10), 220);
+    QCOMPARE(f.height(10), f.line());
     QCOMPARE(f.highlightedRows(), QList<int>{10});
     // The holiday has gone: left, the row is a plain Friday again.
     f.press(11);
@@ -646,6 +648,30 @@ void TestListCommands::secondOpeningRefillsTheSameWindow()
     QCOMPARE(form->windowTitle(), u"2024年 6月"_s);
     QCOMPARE(form->listedDays(), 30);
     QVERIFY(f.state.ListOpen);
+}
+
+void TestListCommands::secondOpeningRestoresAMinimisedList_data()
+{
+    QTest::addColumn<int>("before"); // the state before it was minimised
+    QTest::newRow("normal") << int(Qt::WindowNoState);
+    QTest::newRow("maximised") << int(Qt::WindowMaximized);
+}
+
+void TestListCommands::secondOpeningRestoresAMinimisedList()
+{
+    QFETCH(int, before);
+
+    CommandFixture f;
+    ListFrm *form = f.open(2024, 5);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->setWindowState(Qt::WindowStates(before) | Qt::WindowMinimized);
+    QTRY_VERIFY(form->isMinimized());
+
+    QCOMPARE(f.open(2024, 5), form);
+    QTRY_VERIFY(!form->isMinimized());
+    // Back as it was before, shown.
+    QCOMPARE(form->windowState() & ~Qt::WindowActive, Qt::WindowStates(before));
+    QVERIFY(form->isVisible());
 }
 
 void TestListCommands::exitAsksTheProgramToEnd()

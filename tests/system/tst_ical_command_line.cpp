@@ -24,6 +24,8 @@ private Q_SLOTS:
     void exportAndImportGiveTheSameCalIni();
     void importingTwiceAddsNothing();
     void whatCannotBeRepresentedIsListed();
+    void fifthWeekEntriesAreKeptAndToldAsWhatEachCommandDoes();
+    void importAfterARecordLeftOpenWritesTheTableWhole();
     void badInputChangesNothing_data();
     void badInputChangesNothing();
 };
@@ -105,7 +107,15 @@ void TestIcalCommandLine::exportAndImportGiveTheSameCalIni()
     QVERIFY2(QString::fromUtf8(imported.out).contains(QStringLiteral("予定 24 件を取り込みました。")),
              imported.out.constData());
     QVERIFY(imported.err.isEmpty());
-    QCOMPARE(to.readScheduleFile(), fixture("every-form.saved.ini"));
+    // Less the two alarms that are no time of day, which the export leaves
+    // out and says so.
+    QVERIFY2(QString::fromUtf8(exported.out)
+                 .contains(QStringLiteral("時刻でないアラーム 2 件は書き出していません。")),
+             exported.out.constData());
+    QByteArray saved = fixture("every-form.saved.ini");
+    saved.replace("\"無い日\",8,\"x\"", "\"無い日\",8,\"\"");
+    saved.replace("アラーム\",99,\"abc\"", "アラーム\",99,\"\"");
+    QCOMPARE(to.readScheduleFile(), saved);
 }
 
 void TestIcalCommandLine::importingTwiceAddsNothing()
@@ -133,11 +143,56 @@ void TestIcalCommandLine::whatCannotBeRepresentedIsListed()
     const Outcome outcome =
         runKumomado(world, {QStringLiteral("--import-ics"), QStringLiteral(ICAL_TEST_DATA "/rules.ics")});
     QCOMPARE(outcome.status, 0);
-    QVERIFY(QString::fromUtf8(outcome.out).contains(QStringLiteral("予定 37 件を取り込みました。")));
-    QVERIFY2(outcome.err.contains(QStringLiteral("Kumomado の予定として表せなかったもの 10 件:")),
+    QVERIFY(QString::fromUtf8(outcome.out)
+                .contains(QStringLiteral("予定 38 件を取り込みました。取り込まなかったもの 8 件。"
+                                         "取り込んだ予定から落としたもの 2 件。")));
+    QVERIFY2(outcome.err.contains(QStringLiteral("取り込まなかったもの 8 件:")), qPrintable(outcome.err));
+    QVERIFY2(outcome.err.contains(QStringLiteral("取り込んだ予定から落としたもの 2 件:")),
              qPrintable(outcome.err));
     QVERIFY(outcome.err.contains(QStringLiteral("・「週例会」（2024/5/6）: 毎週の繰り返しは表せません")));
     QCOMPARE(outcome.err.count(QStringLiteral("\n・")), 10);
+}
+
+// Loading in the calendar drops a fifth-week entry with its message; the
+// commands only read Cal.ini or add to it, and say so.
+void TestIcalCommandLine::fifthWeekEntriesAreKeptAndToldAsWhatEachCommandDoes()
+{
+    TestWorld world;
+    const QByteArray calIni = "\"9999/99/5sun\",\"定例会\",0,\"\"\r\n\"2024/5/12\",\"会議\",12,\"9:30\"\r\n";
+    QVERIFY(world.writeScheduleFile(calIni));
+
+    const Outcome exported = runKumomado(world, {QStringLiteral("--export-ics"), QStringLiteral("-")});
+    QCOMPARE(exported.status, 0);
+    QVERIFY2(!exported.err.contains(QStringLiteral("削除されます")), qPrintable(exported.err));
+    QVERIFY2(exported.err.contains(QStringLiteral("第５週の予定 1 件は表せないため、書き出していません")),
+             qPrintable(exported.err));
+    QCOMPARE(world.readScheduleFile(), calIni);
+
+    const Outcome imported = runKumomado(
+        world, {QStringLiteral("--import-ics"), QStringLiteral(ICAL_TEST_DATA "/holidays-jp.ics")});
+    QCOMPARE(imported.status, 0);
+    QVERIFY2(!imported.err.contains(QStringLiteral("削除されます")), qPrintable(imported.err));
+    const QByteArray after = world.readScheduleFile();
+    QVERIFY2(after.startsWith(calIni), after.constData());
+    QCOMPARE(after.count("\r\n"), 8);
+    QVERIFY(after.endsWith("\"2025/3/20\",\"春分の日\",0,\"\"\r\n"));
+}
+
+// A last record whose text is left open would take in the records added
+// after it: the file is then written whole from the table, and the
+// fifth-week entry that loading dropped is told as deleted.
+void TestIcalCommandLine::importAfterARecordLeftOpenWritesTheTableWhole()
+{
+    TestWorld world;
+    QVERIFY(world.writeScheduleFile("\"9999/99/5sun\",\"定例会\",0,\"\"\r\n\"2024/6/1\",\"abc\r\n"));
+    const Outcome imported =
+        runKumomado(world, {QStringLiteral("--import-ics"), QStringLiteral(ICAL_TEST_DATA "/shift-jis.ics")});
+    QCOMPARE(imported.status, 0);
+    QVERIFY2(imported.err.contains(QStringLiteral("『定例会』は\n削除されますので")),
+             qPrintable(imported.err));
+    const QByteArray after = world.readScheduleFile();
+    QVERIFY2(!after.contains("5sun"), after.constData());
+    QVERIFY2(after.endsWith("\r\n\"2025/9/15\",\"敬老の日～①\",0,\"\"\r\n"), after.constData());
 }
 
 void TestIcalCommandLine::badInputChangesNothing_data()
