@@ -22,6 +22,8 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(clang libclang-rt-14-dev)
   # The independent RRULE expansion that checks the exported rules.
   packages+=(python3-dateutil)
+  # Font families that two foundries make, which the font list shows once.
+  packages+=(fonts-urw-base35)
   # The formatting check: every C++ file as clang-format writes it.
   packages+=(clang-format)
   # The Debian package: built by CPack with its dependencies computed by
