@@ -29,6 +29,8 @@ if [ "${1:-}" = "--test" ]; then
   # Wayland compositor (headless, with its screenshooter) running X11
   # programs through Xwayland.
   packages+=(picom weston xwayland)
+  # Font families that two foundries make, which the font list shows once.
+  packages+=(fonts-urw-base35)
   # The formatting check: every C++ file as clang-format writes it.
   packages+=(clang-format)
   # The Debian package: built by CPack with its dependencies computed by
