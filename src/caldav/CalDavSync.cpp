@@ -331,9 +331,14 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
         if (!reading.held) {
             if (!wasKnown || event.held)
                 report.untouched.append(reading.label.isEmpty() ? href : reading.label);
-            // Entries of an event that was held stay here as they are; the
-            // server's event is no longer touched.
-            slotsOf.remove(href);
+            // Changed there into what the table cannot hold: its entries
+            // leave the table, the server's event is no longer touched, and
+            // nothing of it is lost, as the server keeps it whole.
+            if (slotsOf.contains(href)) {
+                removeSlots(href);
+                ++report.removedHere;
+            }
+            unclaimEdit(href);
             event.held = false;
             event.entries.clear();
         } else if (!wasKnown || !event.held) {
