@@ -6,6 +6,7 @@ and changes the calendar the engine syncs with.
   other_device.py add URL USER PASSWORD < ics      (one VCALENDAR)
   other_device.py summary URL USER PASSWORD UID TEXT
   other_device.py delete URL USER PASSWORD UID
+  other_device.py weekly URL USER PASSWORD UID
   other_device.py color URL USER PASSWORD #RRGGBBAA
 """
 import json
@@ -55,6 +56,14 @@ def main():
         parsed = icalendar.Calendar.from_ical(event.data)
         vevent = parsed.walk("VEVENT")[0]
         vevent["SUMMARY"] = icalendar.vText(text)
+        event.data = parsed.to_ical().decode()
+        event.save()
+    elif command == "weekly":
+        event = event_by_uid(calendar, sys.argv[5])
+        parsed = icalendar.Calendar.from_ical(event.data)
+        vevent = parsed.walk("VEVENT")[0]
+        vevent.pop("RRULE", None)
+        vevent.add("RRULE", {"FREQ": ["WEEKLY"]})
         event.data = parsed.to_ical().decode()
         event.save()
     elif command == "color":

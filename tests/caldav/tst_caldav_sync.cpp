@@ -256,6 +256,26 @@ private Q_SLOTS:
         QVERIFY(!uidOf(QStringLiteral("ごみの日")).isEmpty());
     }
 
+    void anEventChangedThereIntoAWeeklyOneLeavesTheTableAndStaysThere()
+    {
+        ScheduleTable table = tableOf({oneOff(QStringLiteral("2027/9/6"), QStringLiteral("ヨガ"))});
+        QVERIFY(sync(table).ok);
+        QVERIFY(otherDevice({QStringLiteral("weekly"), uidOf(QStringLiteral("ヨガ"))}) != "FAILED");
+
+        const CalDavSync::Report report = sync(table);
+        QVERIFY2(report.ok, qPrintable(report.error));
+        QCOMPARE(report.untouched.size(), 1);
+        QCOMPARE(report.removedHere, 1);
+        QVERIFY(texts(table).isEmpty());
+        const CalDavSync::Report after = sync(table);
+        QVERIFY2(after.ok, qPrintable(after.error));
+        QCOMPARE(after.uploaded + after.deletedThere + after.pulled, 0);
+        QVERIFY(after.untouched.isEmpty());
+        const QJsonArray events = serverEvents();
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.first()[QStringLiteral("rrule")].toString(), QStringLiteral("FREQ=WEEKLY"));
+    }
+
     void editsAndDeletionsOnEachSideReachTheOther()
     {
         ScheduleTable table = tableOf({oneOff(QStringLiteral("2027/2/1"), QStringLiteral("打合せ")),
