@@ -37,7 +37,7 @@ struct EntryCell
                 month, u"\"%1/%2/%3\",\"会議\",9,\"\"\r\n"_s.arg(day.year()).arg(day.month()).arg(day.day()));
         }
     }
-    QByteArray schedule() const { return QStringList(lines.values()).join(QString()).toUtf8(); }
+    QByteArray schedule() const { return lines.values().join(QString()).toUtf8(); }
 };
 
 // Cal.ini's lines, in any order.
@@ -125,7 +125,7 @@ void TestMessageBoxTexts::questionButtonsAreJapanese()
     for (const QDate &month : deleted ? today.months() : QList<QDate>{QDate()}) {
         QMap<QDate, QString> left = entries.lines;
         left.remove(month);
-        expected << sortedLines(QStringList(left.values()).join(QString()).toUtf8());
+        expected << sortedLines(left.values().join(QString()).toUtf8());
     }
     QVERIFY2(expected.contains(written), qPrintable(written.join(u" | ")));
 }
