@@ -49,6 +49,7 @@ private Q_SLOTS:
     void jumpShowsTheChosenMonth();
     void optionsShowOnTheCalendarAndAreSaved();
     void transparencyFromTheOptions();
+    void aboutBoxOpensAndCloses_data();
     void aboutBoxOpensAndCloses();
 };
 
@@ -130,12 +131,17 @@ void TestDialogsFlow::optionsShowOnTheCalendarAndAreSaved()
     const QImage firstPage = settledGrab(session, session.geometry(options));
     firstPage.save(QStringLiteral(SCREENSHOT_DIR "/options-x11.png"));
 
-    // The first tab, then two to the right: "カラー"; its "標準設定" lies
-    // at 2280, 2160 units of the panel, which lies at 240, 480.
+    // The first tab, then one to the right, "フォント", and another:
+    // "カラー"; its "標準設定" lies at 2280, 2100 units of the panel, which
+    // lies at 240, 480 or a little lower.
     session.clickAt(dialog + QPoint(20, 20), 1);
-    session.xdotool({u"key"_s, u"--delay"_s, u"100"_s, u"Right"_s, u"Right"_s});
-    const QImage colourPage = settledGrab(session, session.geometry(options), firstPage);
-    QVERIFY2(colourPage != firstPage, "the colour page did not show");
+    session.xdotool({u"key"_s, u"Right"_s});
+    const QImage fontPage = settledGrab(session, session.geometry(options), firstPage);
+    QVERIFY2(fontPage != firstPage, "the font page did not show");
+    fontPage.save(QStringLiteral(SCREENSHOT_DIR "/options-x11-fonts.png"));
+    session.xdotool({u"key"_s, u"Right"_s});
+    const QImage colourPage = settledGrab(session, session.geometry(options), fontPage);
+    QVERIFY2(colourPage != firstPage && colourPage != fontPage, "the colour page did not show");
     colourPage.save(QStringLiteral(SCREENSHOT_DIR "/options-x11-colours.png"));
     session.clickAt(dialog + QPoint(16 + 152 + 40, 32 + 140 + 10), 1);
     // Back on "表示": "[前月][次月]アイコンの表示" at 120, 720 of the panel.
@@ -197,8 +203,19 @@ void TestDialogsFlow::transparencyFromTheOptions()
     QCOMPARE(fixture.world().readSettings().value(u"Transparency"_s), u"True"_s);
 }
 
+void TestDialogsFlow::aboutBoxOpensAndCloses_data()
+{
+    // The box opens with its OK button focused.
+    QTest::addColumn<QString>("key");
+    QTest::newRow("&OK") << u"alt+o"_s;
+    QTest::newRow("Enter") << u"Return"_s;
+    QTest::newRow("Escape") << u"Escape"_s;
+}
+
 void TestDialogsFlow::aboutBoxOpensAndCloses()
 {
+    QFETCH(QString, key);
+
     SystemFixture fixture({.schedule = QByteArray(), .settings = PlacedCalendarSettings});
     QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
@@ -208,10 +225,11 @@ void TestDialogsFlow::aboutBoxOpensAndCloses()
     const QString about = session.waitForWindowNamed(pid, u"Kumomadoのバージョン情報"_s);
     QVERIFY2(!about.isEmpty(), "バージョン情報(&A) opened no about box");
     session.xdotool({u"windowactivate"_s, u"--sync"_s, about});
-    settledGrab(session, session.geometry(about)).save(QStringLiteral(SCREENSHOT_DIR "/about-x11.png"));
-    session.xdotool({u"key"_s, u"alt+o"_s});
+    if (key == u"alt+o"_s)
+        settledGrab(session, session.geometry(about)).save(QStringLiteral(SCREENSHOT_DIR "/about-x11.png"));
+    session.xdotool({u"key"_s, key});
     QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(about); }, 30000),
-             "&OK did not close the about box");
+             qPrintable(key + u" did not close the about box"_s));
     QVERIFY(fixture.program().endWith(SIGTERM));
 }
 
