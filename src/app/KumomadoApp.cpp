@@ -15,6 +15,7 @@
 #include "dialogs/JumpDialog.h"
 #include "editor/ScheduleEditor.h"
 #include "monthlist/MonthList.h"
+#include "options/OptionsDialog.h"
 #include "platform/Clock.h"
 #include "platform/DesktopWindowing.h"
 #include "platform/MessageBox.h"
@@ -23,7 +24,6 @@
 #include "platform/SingleInstanceLock.h"
 #include "schedule/DateRules.h"
 #include "schedule/ScheduleFile.h"
-#include "options/OptionsDialog.h"
 #include "settings/SettingsStore.h"
 
 #include <QAction>
@@ -206,10 +206,14 @@ void KumomadoApp::loadSchedules()
     }
     m_scheduleSaveMode = result.saveMode();
     if (result.readFailed) {
+        // Named now, so that the user is told the very name: a name taken
+        // by the time of the save gives way to the next one, never to a
+        // file kept aside before.
+        m_keptAsidePath = ScheduleFile::keptAsidePath(m_schedulePath, m_services.clock->now());
         tellDuringStartUp(QStringLiteral("予定ファイルを読み込めませんでした。\r\n%1\r\n%2\r\n\r\n"
                                          "予定なしで起動します。終了時に元のファイルは %3 として残されます。")
                               .arg(QDir::toNativeSeparators(m_schedulePath), result.error,
-                                   QFileInfo(ScheduleFile::keptAsidePath(m_schedulePath)).fileName()));
+                                   QFileInfo(m_keptAsidePath).fileName()));
     }
 }
 
@@ -310,7 +314,10 @@ void KumomadoApp::SaveAll(bool tellUser)
         failures << QStringLiteral("設定を保存できませんでした。");
 
     const ScheduleFile::SaveResult saved =
-        ScheduleFile::saveScheduleFile(m_state.table, m_schedulePath, m_scheduleSaveMode);
+        ScheduleFile::saveScheduleFile(m_state.table, m_schedulePath, m_scheduleSaveMode, m_keptAsidePath);
+    if (!saved.keptAside.isEmpty() && saved.keptAside != m_keptAsidePath)
+        printError(QStringLiteral("読み込めなかった予定ファイルは %1 として残しました")
+                       .arg(QDir::toNativeSeparators(saved.keptAside)));
     if (!saved.ok)
         failures << QStringLiteral("予定ファイル %1 を保存できませんでした: %2")
                         .arg(QDir::toNativeSeparators(m_schedulePath), saved.error);

@@ -115,4 +115,5 @@ private:
     bool m_savedWhole = false; // both files written without a failure
     bool m_ending = false;
     ScheduleFile::SaveMode m_scheduleSaveMode = ScheduleFile::SaveMode::Replace;
+    QString m_keptAsidePath; // where an unreadable Cal.ini goes at the save
 };

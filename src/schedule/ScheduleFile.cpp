@@ -1,21 +1,26 @@
 #include "schedule/ScheduleFile.h"
 
+#include "schedule/AtomicFileWrite.h"
 #include "schedule/BoundedFileRead.h"
 #include "schedule/KeyForms.h"
+#include "schedule/SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <limits>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -420,52 +425,84 @@ QByteArray toBytes(const ScheduleTable &table)
     return out.finish();
 }
 
-QString keptAsidePath(const QString &path)
+namespace {
+
+// The n-th name for a file kept aside from base: base itself, then base-2,
+// base-3, ...
+QString numbered(const QString &base, int n)
 {
-    return path + u".unreadable"_s;
+    return n == 1 ? base : base + u'-' + QString::number(n);
 }
 
-SaveResult saveScheduleFile(const ScheduleTable &table, const QString &path, SaveMode mode)
+bool isTaken(const QString &path)
+{
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT;
+}
+
+// Moves from to the first free name after base, never over anything there.
+// Returns the name used, or empty with errno set.
+QString moveAside(const QString &from, const QString &base)
+{
+    const QByteArray source = QFile::encodeName(from);
+    for (int n = 1; n < 10000; ++n) {
+        const QString aside = numbered(base, n);
+        const QByteArray target = QFile::encodeName(aside);
+        // A plain rename moves a link itself, never what it points to.
+        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            return {};
+        // A file system that cannot refuse to replace: looked at first.
+        if (isTaken(aside))
+            continue;
+        if (std::rename(source.constData(), target.constData()) == 0)
+            return aside;
+        return {};
+    }
+    errno = EEXIST;
+    return {};
+}
+
+} // namespace
+
+QString keptAsidePath(const QString &path, const QDateTime &when)
+{
+    const QString base = path + u".unreadable-"_s + when.toString(u"yyyyMMdd-HHmmss"_s);
+    int n = 1;
+    while (isTaken(numbered(base, n)))
+        ++n;
+    return numbered(base, n);
+}
+
+SaveResult saveScheduleFile(const ScheduleTable &table, const QString &path, SaveMode mode,
+                            const QString &aside)
 {
     SaveResult result;
     const QByteArray bytes = toBytes(table);
 
-    if (mode == SaveMode::KeepExistingAside) {
-        const QFileInfo existing(path);
-        if (existing.exists() || existing.isSymLink()) {
-            const QString aside = keptAsidePath(path);
-            QFile::remove(aside);
-            // QFile::rename would copy a file it cannot rename; a plain
-            // rename moves a link itself, never what it points to.
-            if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
-                result.error = u"読み込めなかった予定ファイルを残せませんでした: %1"_s.arg(aside);
-                return result;
-            }
-            result.keptAside = aside;
+    if (mode == SaveMode::KeepExistingAside && isTaken(path)) {
+        const QString wanted = aside.isEmpty() ? keptAsidePath(path, QDateTime::currentDateTime()) : aside;
+        result.keptAside = moveAside(path, wanted);
+        if (result.keptAside.isEmpty()) {
+            const QString why = systemErrorText(errno);
+            result.error = u"読み込めなかった予定ファイルを %1 として残せませんでした: %2"_s.arg(
+                QDir::toNativeSeparators(wanted), why);
+            return result;
         }
     }
 
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
-        result.error =
-            u"The folder %1 cannot be created."_s.arg(QDir::toNativeSeparators(info.absolutePath()));
+    const QString folder = QFileInfo(path).absolutePath();
+    const AtomicFileWrite::Result made = AtomicFileWrite::makeFolders(folder);
+    if (!made.ok) {
+        result.error = u"フォルダ %1 を作れません: %2"_s.arg(QDir::toNativeSeparators(folder), made.error);
         return result;
     }
-
-    QSaveFile file(path);
-    // Never write in place: a failed save must leave the previous file whole.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        result.error = file.errorString();
-        file.cancelWriting();
-        return result;
-    }
-    if (!file.commit()) {
-        result.error = file.errorString();
+    const AtomicFileWrite::Result written = AtomicFileWrite::replace(path, bytes);
+    if (!written.ok) {
+        result.error = written.error;
         return result;
     }
     result.ok = true;

@@ -125,7 +125,11 @@ void TestFileFaults::notARegularFileIsKeptAside()
     QVERIFY2(!fixture.program().waitForCalendar().isEmpty(), "start-up did not go on after the message");
     QVERIFY(fixture.program().endWith(SIGTERM));
 
-    const QFileInfo kept(path + u".unreadable"_s);
+    // Named by the time of the start.
+    const QStringList aside = QDir(QFileInfo(path).absolutePath())
+                                  .entryList({u"Cal.ini.unreadable-*"_s}, QDir::AllEntries | QDir::System);
+    QCOMPARE(aside.size(), 1);
+    const QFileInfo kept(QFileInfo(path).absolutePath() + u'/' + aside.first());
     if (kind == u"fifo") {
         struct stat st
         {
