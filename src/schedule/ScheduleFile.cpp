@@ -385,8 +385,9 @@ LoadResult LoadScheduleFile(ScheduleTable &table, const QString &path, const Loa
 {
     table.resetToEmpty();
     LoadResult result;
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) {
+    // The system's own calls only, as in the reading: see BoundedFileRead.
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
         result.fileMissing = true;
         return result;
     }
