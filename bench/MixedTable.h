@@ -14,7 +14,7 @@ inline void fillMixedTable(ScheduleTable &table, int count, bool alarms = false)
     static const QString texts[] = {QStringLiteral("会議"), QStringLiteral("歯医者の予約、午後三時"),
                                     QStringLiteral("給料日"), QStringLiteral("燃えないゴミの日")};
     table.resetToEmpty();
-    table.Schedules.reserve(count + 2);
+    table.reserve(count + 2);
     for (int i = 0; i < count; ++i) {
         ScheduleEntry e;
         const int month = i % 12 + 1;

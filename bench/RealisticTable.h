@@ -23,7 +23,7 @@ inline void fillRealisticTable(ScheduleTable &table, int count, const QDate &tod
         return std::uniform_int_distribution(low, high)(random);
     };
     table.resetToEmpty();
-    table.Schedules.reserve(count + 2);
+    table.reserve(count + 2);
     for (int i = 0; i < count; ++i) {
         ScheduleEntry e;
         e.text = texts[i % 6] + u' ' + QString::number(i);

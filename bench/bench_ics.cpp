@@ -20,7 +20,7 @@ ScheduleTable makeTable(int count)
     static const QString texts[] = {u"会議, 本社"_s, u"歯医者の予約、午後三時"_s,
                                     u"誕生日\r\nプレゼントを買う"_s, u"給料日"_s, u"燃えないゴミの日"_s};
     ScheduleTable table;
-    table.Schedules.reserve(count + 2);
+    table.reserve(count + 2);
     for (int i = 0; i < count; ++i) {
         const int month = i % 12 + 1;
         const int day = i % 28 + 1;

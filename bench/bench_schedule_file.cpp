@@ -20,9 +20,8 @@ ScheduleTable makeTable(int count)
 {
     static const QString texts[] = {u"会議"_s,   u"歯医者の予約、午後三時"_s, u"誕生日\r\nプレゼントを買う"_s,
                                     u"給料日"_s, u"燃えないゴミの日"_s,       u"\"重要\" 書類の提出"_s};
-    ScheduleTable table;
-    table.Schedules.clear();
-    table.Schedules.reserve(count + 1);
+    QVector<ScheduleEntry> entries;
+    entries.reserve(count + 1);
     for (int i = 0; i < count; ++i) {
         ScheduleEntry e;
         const int month = i % 12 + 1;
@@ -56,10 +55,11 @@ ScheduleTable makeTable(int count)
         }
         e.text = texts[i % 6] + u' ' + QString::number(i);
         e.colorNumber = i % 16;
-        table.Schedules.append(e);
+        entries.append(e);
     }
-    table.Schedules.append(ScheduleEntry{});
-    table.ScheduleCount = count;
+    entries.append(ScheduleEntry{});
+    ScheduleTable table;
+    table.replaceAll(std::move(entries), count);
     return table;
 }
 

@@ -332,7 +332,7 @@ void KumomadoApp::SaveAll(bool tellUser)
     m_saved = true;
 
     QStringList failures;
-    if (!SettingsStore::saveSettings(m_state.settings))
+    if (!SettingsStore::SaveSettings(m_state.settings))
         failures << QStringLiteral("設定を保存できませんでした。");
 
     const ScheduleFile::SaveResult saved =

@@ -60,7 +60,7 @@ void AlarmTimer::ringDueAlarms(QDateTime &now)
     // the table may change while a message is open, and the time moves on.
     for (int i = table.nextDueAlarm(0, now); i >= 0 && !m_stopped; i = table.nextDueAlarm(i + 1, now)) {
         // Copied: the table may move while the message is open.
-        const ScheduleEntry entry = table.Schedules.at(i);
+        const ScheduleEntry entry = table.at(i);
 
         if (m_holdPanel)
             m_holdPanel(true);

@@ -302,7 +302,7 @@ void CalendarFrm::DrawTodayCursor(const QString &monthText)
         return;
     StoredImagePanel::HoldScope hold(m_picture);
     const QDate first(m_today.year(), m_today.month(), 1);
-    m_painter->drawTodayMark(m_today.day() + 6 + DateRules::weekdayNumber(first));
+    m_painter->drawTodayMark(MonthGrid::cellOfDay(DateRules::weekdayNumber(first), m_today.day()));
     letEventsRun();
 }
 

@@ -9,8 +9,8 @@
 #include "platform/PagingArrow.h"
 #include "platform/Units.h"
 #include "platform/WaitCursor.h"
-#include "schedule/MonthPaging.h"
-#include "schedule/MonthTitle.h"
+#include "schedule/DateRules.h"
+#include "schedule/MonthCells.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,13 +22,6 @@ constexpr int PictureLeftUnits[2] = {1200, 1440};
 constexpr int PictureTopUnits = 40;
 constexpr int PictureSizeUnits = 150;
 constexpr int PressOffsetUnits = 16;
-
-bool isDayNumber(const QString &caption)
-{
-    bool ok = false;
-    caption.trimmed().toInt(&ok);
-    return ok;
-}
 
 } // namespace
 
@@ -97,8 +90,8 @@ void CalendarMouse::cellPressed(int cell, Qt::MouseButton button)
         return;
     m_state.SelectedCell = cell;
 
-    const QString caption = m_calendar.cellCaption(cell);
-    const bool dayOrTitle = cell == MonthGrid::TitleCell || isDayNumber(caption);
+    const int day = MonthCells::dayInCell(m_state.DisplayedMonth, cell);
+    const bool dayOrTitle = cell == MonthCells::TitleCell || day > 0;
     if (dayOrTitle) {
         pressCell(cell);
         m_desktop.letEventsRun();
@@ -110,13 +103,12 @@ void CalendarMouse::cellPressed(int cell, Qt::MouseButton button)
             return;
         WaitCursor wait;
         const WindowOpeners &openers = m_commands.openers();
-        if (cell == MonthGrid::TitleCell) {
+        if (cell == MonthCells::TitleCell) {
             if (openers.openMonthList)
                 openers.openMonthList();
         } else if (openers.openScheduleEditor) {
-            const QString title = m_calendar.cellCaption(MonthGrid::TitleCell);
-            openers.openScheduleEditor(MonthTitle::year(title), MonthTitle::month(title),
-                                       MonthPaging::captionNumber(caption));
+            const DateRules::KeyParts shown = DateRules::readParts(m_state.DisplayedMonth);
+            openers.openScheduleEditor(shown.year, shown.month, day);
         }
         // The window the press opened disables the calendar, which then
         // gets no release: end the pressed look here.
@@ -125,7 +117,7 @@ void CalendarMouse::cellPressed(int cell, Qt::MouseButton button)
             releasePanel();
         }
     } else if (button == Qt::RightButton) {
-        m_commands.setDayCommandsEnabled(!caption.isEmpty());
+        m_commands.setDayCommandsEnabled(dayOrTitle);
         m_commands.PopupMenuShow();
         // The release went to the menu.
         restCell(cell);
@@ -236,7 +228,7 @@ bool CalendarMouse::routeGridMouse(QObject *watched, QMouseEvent *event)
         return true;
     // The title and the day numbers take a press for themselves; the header
     // and empty cells move the window like the background.
-    if (isShadow || (n != MonthGrid::TitleCell && !isDayNumber(m_calendar.cellCaption(n))))
+    if (isShadow || (n != MonthCells::TitleCell && MonthCells::dayInCell(m_state.DisplayedMonth, n) == 0))
         m_calendar.DragCalendarWindow(event->buttons(), global);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/GridCell.h"
+#include "schedule/MonthCells.h"
 
 #include <QString>
 
@@ -17,9 +18,9 @@ class QWidget;
 class MonthGrid
 {
 public:
-    static constexpr int CellCount = 50;
-    static constexpr int TitleCell = 0;
-    static constexpr int FirstDayCell = 8;
+    static constexpr int CellCount = MonthCells::CellCount;
+    static constexpr int TitleCell = MonthCells::TitleCell;
+    static constexpr int FirstDayCell = MonthCells::FirstDayCell;
 
     using ProgressFn = std::function<void(int percent)>;
 
@@ -44,7 +45,7 @@ public:
     static int leftUnitsOfColumn(int column) { return 100 + 230 * (column - 1); }
     static int topUnitsOfRow(int row) { return 400 + 200 * row; }
     // The cell of day d in a month whose 1st has weekday number w (1 = Sunday).
-    static int cellOfDay(int firstWeekday, int day) { return firstWeekday + day + 6; }
+    static int cellOfDay(int firstWeekday, int day) { return MonthCells::cellOfDay(firstWeekday, day); }
 
     // Whether a font of this name can be applied: a blank name cannot, and a
     // name no installed family serves cannot either. Names without a font of

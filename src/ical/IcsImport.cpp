@@ -191,7 +191,7 @@ Result importInto(ScheduleTable &table, const QByteArray &bytes)
     for (icalcomponent *calendar : calendars)
         readCalendar(calendar, entries, result.omissions);
 
-    table.Schedules.reserve(table.walkEnd() + entries.size() + 1);
+    table.reserve(table.walkEnd() + entries.size() + 1);
     // Compared with the table as it was: equal entries within the file are
     // all added, so a table that held two of them gets both back.
     QSet<QString> present;

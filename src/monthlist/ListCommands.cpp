@@ -5,7 +5,7 @@
 #include "monthlist/ListFrm.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
-#include "schedule/DateRules.h"
+#include "schedule/MonthPaging.h"
 #include "schedule/MonthResolver.h"
 #include "schedule/ScheduleDeletion.h"
 
@@ -13,28 +13,6 @@
 #include <QToolBar>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The listed month moved by a number of months; the day part is carried
-// along unchanged (the openers always set it to 1). Not bound to any range
-// of years.
-QString movedMonth(const QString &listMonth, int by)
-{
-    const DateRules::KeyParts parts = DateRules::readParts(listMonth);
-    int year = parts.year;
-    int month = parts.month + by;
-    if (month < 1) {
-        month = 12;
-        --year;
-    } else if (month > 12) {
-        month = 1;
-        ++year;
-    }
-    return QString::number(year) + u'/' + QString::number(month) + u'/' + QString::number(parts.day);
-}
-
-} // namespace
 
 ListCommands::ListCommands(ListFrm &form, AppState &state, CalendarControl &calendar, MessageBox &messages,
                            const WindowOpeners &openers, std::function<void()> exitProgram)
@@ -122,12 +100,12 @@ void ListCommands::deleteDay()
 
 void ListCommands::previousMonth()
 {
-    m_form.showListMonth(movedMonth(m_state.ListMonth, -1));
+    m_form.showListMonth(MonthPaging::previousListMonth(m_state.ListMonth));
 }
 
 void ListCommands::nextMonth()
 {
-    m_form.showListMonth(movedMonth(m_state.ListMonth, +1));
+    m_form.showListMonth(MonthPaging::nextListMonth(m_state.ListMonth));
 }
 
 void ListCommands::jump()

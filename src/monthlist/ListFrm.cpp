@@ -11,6 +11,7 @@
 #include "platform/Units.h"
 #include "platform/WaitCursor.h"
 #include "schedule/DateRules.h"
+#include "schedule/ListRowLook.h"
 #include "schedule/MonthMarks.h"
 #include "schedule/MonthTitle.h"
 #include "schedule/Palette.h"
@@ -54,21 +55,6 @@ const QColor SaturdayTint(235, 235, 255);
 QColor paletteColor(int colorNumber)
 {
     return SystemColors::toQColor(Palette::value(colorNumber));
-}
-
-// Light entry colours are shown darker on the light rows.
-int shownColorNumber(int colorNumber)
-{
-    switch (colorNumber) {
-    case 10:
-        return 2;
-    case 14:
-        return 6;
-    case 15:
-        return 0;
-    default:
-        return colorNumber;
-    }
 }
 
 // "ＭＳ ゴシック" where it exists; else a Japanese font whose half-width
@@ -279,22 +265,13 @@ void ListFrm::placeMarks(ListRow &row, const DayMarks &marks)
         return;
     row.schedule()->setCaption(marks.joinedText(u"\r\n"));
     row.alarm()->setCaption(marks.alarm);
-    // Line by line in table order a holiday colours the whole row and any
-    // other colour only the texts: the last line decides the texts' colour,
-    // any holiday line the rest. Worked out first, painted once.
-    bool holiday = false;
-    int shown = 0;
-    for (const MarkLine &line : marks.lines) {
-        const bool red = line.substitute || line.colorNumber == Palette::HolidayColorNumber;
-        holiday = holiday || red;
-        shown = red ? Palette::HolidayColorNumber : shownColorNumber(line.colorNumber);
-    }
-    if (holiday) {
+    const ListRowLook::Look look = ListRowLook::of(marks);
+    if (look.holiday) {
         row.setMarkColor(paletteColor(Palette::HolidayColorNumber));
         row.setBackground(SundayTint);
     }
-    row.schedule()->setForeground(paletteColor(shown));
-    row.alarm()->setForeground(paletteColor(shown));
+    row.schedule()->setForeground(paletteColor(look.textColorNumber));
+    row.alarm()->setForeground(paletteColor(look.textColorNumber));
 }
 
 void ListFrm::layoutRows(int days)

@@ -23,22 +23,6 @@ public:
     // before now, or -1.
     int nextDue(int from, int end, AlarmRules::Moment now) const;
 
-    const std::vector<int> &heldSlots() const { return m_slots; }
-    // Forgets every slot for which drop(slot) holds.
-    template <typename F> void forgetIf(F &&drop)
-    {
-        std::size_t kept = 0;
-        for (std::size_t k = 0; k < m_slots.size(); ++k) {
-            if (drop(m_slots[k]))
-                continue;
-            m_slots[kept] = m_slots[k];
-            m_moments[kept] = m_moments[k];
-            ++kept;
-        }
-        m_slots.resize(kept);
-        m_moments.resize(kept);
-    }
-
 private:
     std::size_t positionOf(int slot) const;
 

@@ -97,14 +97,14 @@ MonthMarks MonthMarks::build(ScheduleTable &table, int year, int month, Substitu
         }
     }
 
-    const int count = table.ScheduleCount;
+    const int count = table.ScheduleCount();
     const int end = table.walkEnd();
     // A hook may let events run that shrink the table: the bound is checked
     // again on every step.
     for (int i = 0; count > 0 && i < end && i < table.walkEnd(); ++i) {
         if (hooks.visiting)
             hooks.visiting(i, count);
-        ScheduleEntry &entry = table.Schedules[i];
+        ScheduleEntry &entry = table.resolvingAt(i);
         if (entry.isFree())
             continue;
         const int d = MonthResolver::resolveEntry(entry, year, month);

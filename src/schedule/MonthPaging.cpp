@@ -20,6 +20,35 @@ QString nextMonth(const QString &monthText)
     return DateRules::monthText(parts.year, parts.month + 1);
 }
 
+namespace {
+
+QString movedListMonth(const QString &listMonth, int by)
+{
+    const DateRules::KeyParts parts = DateRules::readParts(listMonth);
+    int year = parts.year;
+    int month = parts.month + by;
+    if (month < 1) {
+        month = 12;
+        --year;
+    } else if (month > 12) {
+        month = 1;
+        ++year;
+    }
+    return QString::number(year) + u'/' + QString::number(month) + u'/' + QString::number(parts.day);
+}
+
+} // namespace
+
+QString previousListMonth(const QString &listMonth)
+{
+    return movedListMonth(listMonth, -1);
+}
+
+QString nextListMonth(const QString &listMonth)
+{
+    return movedListMonth(listMonth, +1);
+}
+
 int captionNumber(const QString &caption)
 {
     bool ok = false;

@@ -137,7 +137,7 @@ void resolve(ScheduleTable &table, const QString &month, const PlaceFn &place)
         return;
     const int end = table.walkEnd();
     for (int i = 0; i < end; ++i) {
-        ScheduleEntry &entry = table.Schedules[i];
+        ScheduleEntry &entry = table.resolvingAt(i);
         if (entry.isFree())
             continue;
         const int day = resolveEntry(entry, target.year, target.month);

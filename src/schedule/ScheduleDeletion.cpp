@@ -43,7 +43,7 @@ bool DeleteSchedule(ScheduleTable &table, int day, const QString &monthText,
     bool found = false;
     const int end = table.walkEnd();
     for (int i = 0; i < end; ++i) {
-        const ScheduleEntry &entry = table.Schedules.at(i);
+        const ScheduleEntry &entry = table.at(i);
         // A key kept as read names no day, like everywhere else.
         if (entry.isFree() || entry.keptAsRead)
             continue;

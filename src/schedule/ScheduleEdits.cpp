@@ -27,7 +27,7 @@ DateForm collectEntries(ScheduleTable &table, const EditedDate &date,
     DateForm form;
     // By index, each entry copied: a report may let events run.
     for (int i = 0; i < table.walkEnd(); ++i) {
-        const ScheduleEntry entry = table.Schedules.at(i);
+        const ScheduleEntry entry = table.at(i);
         const std::optional<EntryKind> kind = date.kindOf(entry);
         if (!kind)
             continue;
@@ -82,11 +82,9 @@ void saveEntries(ScheduleTable &table, const EditedDate &date, const DateForm &f
         const int color = form.colors[indexOf(kind)];
         bool updated = false;
         for (int i = 0; i < table.walkEnd() && !updated; ++i) {
-            if (!date.matches(table.Schedules.at(i), kind))
+            if (!date.matches(table.at(i), kind))
                 continue;
-            ScheduleEntry &entry = table.Schedules[i];
-            entry.text = text;
-            entry.colorNumber = color;
+            table.setTextAndColor(i, text, color);
             if (kind == EntryKind::OneDate)
                 table.setAlarm(i, alarm);
             updated = true;
@@ -100,7 +98,7 @@ int deleteEntries(ScheduleTable &table, const EditedDate &date, EntryKind kind)
 {
     int deleted = 0;
     for (int i = 0; i < table.walkEnd(); ++i) {
-        if (date.matches(table.Schedules.at(i), kind)) {
+        if (date.matches(table.at(i), kind)) {
             table.remove(i);
             ++deleted;
         }
@@ -111,7 +109,7 @@ int deleteEntries(ScheduleTable &table, const EditedDate &date, EntryKind kind)
 void clearAlarm(ScheduleTable &table, const EditedDate &date)
 {
     for (int i = 0; i < table.walkEnd(); ++i) {
-        if (date.isKeyOf(table.Schedules.at(i)))
+        if (date.isKeyOf(table.at(i)))
             table.setAlarm(i, QString());
     }
 }

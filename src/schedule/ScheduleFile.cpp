@@ -345,7 +345,7 @@ LoadResult loadFromBytes(ScheduleTable &table, const QByteArray &bytes, const Lo
     result.recordsRead = static_cast<int>(n);
     // Reserved once: every record may be kept, and the slot after the last
     // stays free.
-    table.Schedules.resize(qMax<qsizetype>(records.size() + 1, 2));
+    QVector<ScheduleEntry> kept(qMax<qsizetype>(records.size() + 1, 2));
 
     int count = 0;
     for (const Record &record : records) {
@@ -365,7 +365,7 @@ LoadResult loadFromBytes(ScheduleTable &table, const QByteArray &bytes, const Lo
         if (read.entry.dateKey.isEmpty())
             continue;
 
-        ScheduleEntry &entry = table.Schedules[count];
+        ScheduleEntry &entry = kept[count];
         entry = std::move(read.entry);
         entry.text = std::move(entryText);
         entry.colorNumber = readColorNumber(record[2].text);
@@ -374,9 +374,8 @@ LoadResult loadFromBytes(ScheduleTable &table, const QByteArray &bytes, const Lo
     }
 
     // Slot count stays free, as it was never written.
-    table.Schedules.resize(qMax(count + 1, 2));
-    table.ScheduleCount = count;
-    table.findAlarms();
+    kept.resize(qMax(count + 1, 2));
+    table.replaceAll(std::move(kept), count);
     result.recordsKept = count;
     return result;
 }

@@ -9,45 +9,51 @@ ScheduleTable::ScheduleTable()
 
 void ScheduleTable::resetToEmpty()
 {
-    Schedules = QVector<ScheduleEntry>(2);
-    ScheduleCount = 0;
+    m_slots = QVector<ScheduleEntry>(2);
+    m_count = 0;
     m_alarms.clear();
-    m_indexedSize = Schedules.size();
-    m_indexedData = Schedules.constData();
+}
+
+void ScheduleTable::replaceAll(QVector<ScheduleEntry> entries, int scheduleCount)
+{
+    m_slots = std::move(entries);
+    m_count = scheduleCount;
+    findAlarms();
 }
 
 int ScheduleTable::append(const ScheduleEntry &entry)
 {
-    syncAlarmSlots();
-    ++ScheduleCount;
-    if (Schedules.size() <= ScheduleCount)
-        Schedules.resize(ScheduleCount + 1);
-    Schedules[ScheduleCount] = entry;
-    m_indexedSize = Schedules.size();
-    m_indexedData = Schedules.constData();
+    ++m_count;
+    if (m_slots.size() <= m_count)
+        m_slots.resize(m_count + 1);
+    m_slots[m_count] = entry;
     if (!entry.alarm.isEmpty())
-        noteAlarm(ScheduleCount);
-    return ScheduleCount;
+        noteAlarm(m_count);
+    return m_count;
 }
 
 void ScheduleTable::remove(int index)
 {
-    if (index < 0 || index >= Schedules.size())
+    if (index < 0 || index >= m_slots.size())
         return;
-    syncAlarmSlots();
-    Schedules[index].dateKey.clear();
-    Schedules[index].alarm.clear();
-    m_indexedData = Schedules.constData(); // the write may have detached a shared array
+    m_slots[index].dateKey.clear();
+    m_slots[index].alarm.clear();
     m_alarms.forget(index);
+}
+
+void ScheduleTable::setTextAndColor(int index, const QString &text, int colorNumber)
+{
+    if (index < 0 || index >= m_slots.size())
+        return;
+    m_slots[index].text = text;
+    m_slots[index].colorNumber = colorNumber;
 }
 
 void ScheduleTable::setAlarm(int index, const QString &alarm)
 {
-    if (index < 0 || index >= Schedules.size())
+    if (index < 0 || index >= m_slots.size())
         return;
-    syncAlarmSlots();
-    Schedules[index].alarm = alarm;
-    m_indexedData = Schedules.constData(); // the write may have detached a shared array
+    m_slots[index].alarm = alarm;
     if (alarm.isEmpty())
         m_alarms.forget(index);
     else
@@ -56,72 +62,42 @@ void ScheduleTable::setAlarm(int index, const QString &alarm)
 
 void ScheduleTable::noteAlarm(int index)
 {
-    m_alarms.note(index, AlarmRules::dueMoment(Schedules.at(index)));
+    m_alarms.note(index, AlarmRules::dueMoment(m_slots.at(index)));
 }
 
 void ScheduleTable::renoteAlarm(int index)
 {
-    const ScheduleEntry &entry = Schedules.at(index);
+    const ScheduleEntry &entry = m_slots.at(index);
     if (entry.alarm.isEmpty() || entry.isFree())
         m_alarms.forget(index);
     else
         noteAlarm(index);
 }
 
-void ScheduleTable::syncAlarmSlots()
-{
-    if (m_indexedSize != Schedules.size() || m_indexedData != Schedules.constData())
-        findAlarms();
-}
-
 void ScheduleTable::findAlarms()
 {
     m_alarms.clear();
-    for (int i = 0; i < Schedules.size(); ++i) {
-        const ScheduleEntry &entry = Schedules.at(i);
+    for (int i = 0; i < m_slots.size(); ++i) {
+        const ScheduleEntry &entry = m_slots.at(i);
         if (!entry.alarm.isEmpty())
             m_alarms.append(i, AlarmRules::dueMoment(entry));
     }
-    m_indexedSize = Schedules.size();
-    m_indexedData = Schedules.constData();
 }
 
 int ScheduleTable::nextDueAlarm(int from, const QDateTime &now)
 {
-    syncAlarmSlots();
     const AlarmRules::Moment at = AlarmRules::momentOf(now);
     const int end = walkEnd();
     for (int i = m_alarms.nextDue(from, end, at); i >= 0; i = m_alarms.nextDue(i + 1, end, at)) {
-        if (AlarmRules::isAlarmDue(Schedules.at(i), now))
+        if (AlarmRules::isAlarmDue(m_slots.at(i), now))
             return i;
-        // Changed in place since it was noted (a recurring key moved, an
-        // alarm emptied): noted again as it is now.
+        // A recurring key the month's resolving moved: noted again as it is now.
         renoteAlarm(i);
     }
     return -1;
 }
 
-int ScheduleTable::nextAlarmSlot(int from)
-{
-    syncAlarmSlots();
-    const std::vector<int> &held = m_alarms.heldSlots();
-    const int end = walkEnd();
-    for (auto at = std::lower_bound(held.begin(), held.end(), from); at != held.end() && *at < end; ++at) {
-        const ScheduleEntry &entry = Schedules.at(*at);
-        if (!entry.alarm.isEmpty() && !entry.isFree())
-            return *at;
-    }
-    return -1;
-}
-
-void ScheduleTable::pruneAlarmSlots()
-{
-    syncAlarmSlots();
-    m_alarms.forgetIf(
-        [this](int slot) { return slot >= Schedules.size() || Schedules.at(slot).alarm.isEmpty(); });
-}
-
 int ScheduleTable::walkEnd() const
 {
-    return std::clamp(ScheduleCount + 1, 0, static_cast<int>(Schedules.size()));
+    return std::clamp(m_count + 1, 0, static_cast<int>(m_slots.size()));
 }

@@ -16,14 +16,25 @@
 class ScheduleTable
 {
 public:
-    QVector<ScheduleEntry> Schedules;
-    int ScheduleCount = 0;
-
     ScheduleTable();
+
+    // The highest index a walk visits (the design's ScheduleCount).
+    int ScheduleCount() const { return m_count; }
+    // Slots in the array, free ones included; at least ScheduleCount() + 1
+    // once the table has been filled through here.
+    int slotCount() const { return static_cast<int>(m_slots.size()); }
+    // Slot i, used or free; i must lie below slotCount().
+    const ScheduleEntry &at(int index) const { return m_slots.at(index); }
+    const QVector<ScheduleEntry> &allSlots() const { return m_slots; }
 
     // The state without a schedule file: free slots 0 and 1, ScheduleCount 0,
     // so the first appended entry goes to index 1.
     void resetToEmpty();
+    // The table as a file gave it: the slots and the highest index a walk
+    // visits. Every slot is looked at once for its alarm.
+    void replaceAll(QVector<ScheduleEntry> entries, int scheduleCount);
+    // Room for this many slots, so that appending does not move the array.
+    void reserve(int slotCount) { m_slots.reserve(slotCount); }
 
     // Grows ScheduleCount by one and writes the entry there; returns its index.
     int append(const ScheduleEntry &entry);
@@ -31,62 +42,46 @@ public:
     // Frees slot i: its date key and alarm text become empty, nothing moves.
     void remove(int index);
 
-    // Sets the alarm text of slot i; an empty text clears it. Alarms are set
-    // and cleared through here, append, remove and the load, so that the
-    // slots with one, and when each is due, are known without a walk. Keys
-    // of entries with an alarm change only through remove; the month's
-    // resolving moves recurring keys, which the index leaves to the entry.
+    // Gives slot i a new text and colour; its key and alarm stay.
+    void setTextAndColor(int index, const QString &text, int colorNumber);
+
+    // Sets the alarm text of slot i; an empty text clears it. Alarms change
+    // only through here, append, remove and replaceAll, so that the slots with
+    // one, and when each is due, are known without a walk.
     void setAlarm(int index, const QString &alarm);
-    // After Schedules has been filled directly (the load): every slot is
-    // looked at once for its alarm.
-    void findAlarms();
+
+    // Slot i for the month's resolving, which rewrites the keys of recurring
+    // entries to their dates in the month (MonthResolver). Only the key and
+    // the n-th weekday's day may change through it: the alarm index reads a
+    // recurring entry each time, and knows a one-date key does not move.
+    ScheduleEntry &resolvingAt(int index) { return m_slots[index]; }
 
     // The first slot from index on whose alarm is due at now
     // (AlarmRules::isAlarmDue), or -1. Compares now with the index's numbers
     // and reads an entry only when those say it is due, or when it is a
-    // recurring one. An alarm emptied in place, bypassing setAlarm, is
-    // forgotten once its moment has come.
+    // recurring one.
     int nextDueAlarm(int from, const QDateTime &now);
-
-    // The first slot from index on whose alarm is set and whose key is not
-    // empty, or -1. Looks only at the slots known to carry an alarm; a table
-    // whose array was replaced or resized from outside is looked at once
-    // in full.
-    int nextAlarmSlot(int from);
-    // Forgets the known slots whose alarm has been emptied meanwhile.
-    void pruneAlarmSlots();
 
     // Number of slots a walk visits (ScheduleCount + 1), bounded by the array.
     int walkEnd() const;
 
     // Calls f(index, entry) for every used slot from 0 to ScheduleCount.
-    template <typename F> void forEachUsed(F &&f)
-    {
-        const int end = walkEnd();
-        for (int i = 0; i < end; ++i) {
-            if (!Schedules[i].isFree())
-                f(i, Schedules[i]);
-        }
-    }
     template <typename F> void forEachUsed(F &&f) const
     {
         const int end = walkEnd();
         for (int i = 0; i < end; ++i) {
-            if (!Schedules[i].isFree())
-                f(i, Schedules.at(i));
+            if (!m_slots.at(i).isFree())
+                f(i, m_slots.at(i));
         }
     }
 
 private:
+    void findAlarms();
     void noteAlarm(int index);
     void renoteAlarm(int index);
-    // Looks at every slot again when the array is not the one the list was
-    // made for (replaced or resized from outside).
-    void syncAlarmSlots();
 
+    QVector<ScheduleEntry> m_slots;
+    int m_count = 0;
     // A superset of the slots with an alarm, with when each is due.
     AlarmIndex m_alarms;
-    // The array the list was made for: a different one is looked at afresh.
-    qsizetype m_indexedSize = -1;
-    const ScheduleEntry *m_indexedData = nullptr;
 };

@@ -149,7 +149,7 @@ Settings LoadSettings(const Environment &environment)
     return LoadSettings(store, environment);
 }
 
-bool saveSettings(QSettings &store, const Settings &settings)
+bool SaveSettings(QSettings &store, const Settings &settings)
 {
     // All values first, then one write: the store replaces its file once,
     // atomically, so an end in the middle never leaves some values behind.
@@ -159,17 +159,10 @@ bool saveSettings(QSettings &store, const Settings &settings)
     return store.status() == QSettings::NoError;
 }
 
-bool saveSettings(const Settings &settings)
+bool SaveSettings(const Settings &settings)
 {
     QSettings store = userStore();
-    return saveSettings(store, settings);
-}
-
-bool WriteRegistryValue(QSettings &store, const QString &name, const QString &text)
-{
-    store.setValue(name, text);
-    store.sync();
-    return store.status() == QSettings::NoError;
+    return SaveSettings(store, settings);
 }
 
 bool readTrue(const QString &stored)

@@ -43,11 +43,8 @@ Settings LoadSettings(const Environment &environment); // the user's store
 
 // The registry half of SaveAll: writes all 24 values in table order.
 // Returns false when any value could not be stored (the caller reports it).
-bool saveSettings(QSettings &store, const Settings &settings);
-bool saveSettings(const Settings &settings); // the user's store
-
-// Stores one value as text and syncs it; true when it reached the store.
-bool WriteRegistryValue(QSettings &store, const QString &name, const QString &text);
+bool SaveSettings(QSettings &store, const Settings &settings);
+bool SaveSettings(const Settings &settings); // the user's store
 
 // Reading rules, exposed for tests and for the options dialog. Each takes the
 // stored text as it is; nullopt means the text cannot be read by that rule.

@@ -102,7 +102,7 @@ void TestReadAheadBeforeApp::readingGivesTheTable()
     QFETCH(int, index);
     const Case &expected = Cases[std::size_t(index)];
     const ScheduleLoadAhead::Outcome outcome = g_readings[std::size_t(index)]->ahead->take();
-    QCOMPARE(outcome.table.ScheduleCount, expected.kept);
+    QCOMPARE(outcome.table.ScheduleCount(), expected.kept);
     QCOMPARE(outcome.result.readFailed, expected.failed);
     QCOMPARE(outcome.result.fileMissing, expected.missing);
 }

@@ -69,7 +69,7 @@ void TestScheduleLoadAhead::sameAsReadingThen()
     QVERIFY(!ahead.canTake());
 
     QCOMPARE(dumpTable(outcome.table), dumpTable(direct));
-    QCOMPARE(outcome.table.ScheduleCount, direct.ScheduleCount);
+    QCOMPARE(outcome.table.ScheduleCount(), direct.ScheduleCount());
     QCOMPARE(outcome.fifthWeekMessages, directMessages);
     QCOMPARE(outcome.result.fileMissing, expected.fileMissing);
     QCOMPARE(outcome.result.readFailed, expected.readFailed);

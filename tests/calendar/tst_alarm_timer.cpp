@@ -95,7 +95,7 @@ void TestAlarmTimer::alarmRingsOnceAtItsMinute()
 
     QString alarmWhileOpen;
     f.messages.setWhileOpen(
-        [&](const ScriptedMessageBox::Shown &) { alarmWhileOpen = f.state.table.Schedules.at(index).alarm; });
+        [&](const ScriptedMessageBox::Shown &) { alarmWhileOpen = f.state.table.at(index).alarm; });
     f.clock.advanceSeconds(10); // 09:05:05, the first tick at or after 09:05
     f.timer.tick();
     QCOMPARE(alarmWhileOpen, u"9:5"_s); // emptied once the message has closed
@@ -106,7 +106,7 @@ void TestAlarmTimer::alarmRingsOnceAtItsMinute()
     QCOMPARE(shown.text, u"歯医者"_s);
     QCOMPARE(shown.buttons, MessageBox::Buttons::Ok);
 
-    const ScheduleEntry &e = f.state.table.Schedules.at(index);
+    const ScheduleEntry &e = f.state.table.at(index);
     QCOMPARE(e.alarm, QString());
     QCOMPARE(e.text, u"歯医者"_s);
     QCOMPARE(e.colorNumber, 12);
@@ -149,7 +149,7 @@ void TestAlarmTimer::whichAlarmsAreDue()
     const int index = f.add(oneOff(key, u"予定"_s, 0, alarm));
     f.timer.tick();
     QCOMPARE(f.messages.shown().size(), due ? 1 : 0);
-    QCOMPARE(f.state.table.Schedules.at(index).alarm, due ? QString() : alarm);
+    QCOMPARE(f.state.table.at(index).alarm, due ? QString() : alarm);
 }
 
 void TestAlarmTimer::dueAlarmsRingInTableOrder()
@@ -158,20 +158,21 @@ void TestAlarmTimer::dueAlarmsRingInTableOrder()
     f.add(oneOff(u"2024/5/12"_s, u"一"_s, 0, u"8:30"_s));
     f.add(oneOff(u"2024/5/12"_s, u"未来"_s, 0, u"23:00"_s));
     const int free = f.add(oneOff(u"2024/5/1"_s, u"消えた"_s, 0, u"8:00"_s));
-    f.state.table.Schedules[free].dateKey.clear(); // a freed slot keeps its text
-    f.state.table.Schedules[free].alarm = u"8:00"_s;
+    QVector<ScheduleEntry> entries = f.state.table.allSlots();
+    entries[free].dateKey.clear(); // a freed slot keeps its text
+    f.state.table.replaceAll(entries, f.state.table.ScheduleCount());
     f.add(oneOff(u"2024/5/10"_s, u"二"_s, 0, u"12:00"_s));
     QList<QString> alarmsWhenSecondShows;
     f.messages.setWhileOpen([&](const ScriptedMessageBox::Shown &shown) {
         if (shown.text == u"二"_s)
-            alarmsWhenSecondShows << f.state.table.Schedules.at(1).alarm;
+            alarmsWhenSecondShows << f.state.table.at(1).alarm;
     });
 
     f.timer.tick();
     QCOMPARE(f.shownTexts(), (QStringList{u"一"_s, u"二"_s}));
     // Each after the previous message had closed and emptied its alarm.
     QCOMPARE(alarmsWhenSecondShows, QList<QString>{QString()});
-    QCOMPARE(f.state.table.Schedules.at(2).alarm, u"23:00"_s);
+    QCOMPARE(f.state.table.at(2).alarm, u"23:00"_s);
 }
 
 void TestAlarmTimer::tickWhileMessageOpenDoesNothing()
@@ -286,7 +287,7 @@ void TestAlarmTimer::endingRingsNothingMore()
     f.timer.tick();
     QCOMPARE(f.messages.shown().size(), 1);
     // Kept for the next start, as the save at the end has them.
-    QCOMPARE(f.state.table.Schedules.at(2).alarm, u"8:00"_s);
+    QCOMPARE(f.state.table.at(2).alarm, u"8:00"_s);
 }
 
 QTEST_MAIN(TestAlarmTimer)

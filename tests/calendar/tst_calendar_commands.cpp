@@ -254,7 +254,7 @@ void TestCalendarCommands::deleteWithEntriesRedrawsWithTwoDigitMonth()
     QCOMPARE(m_messages->shown().first().icon, MessageBox::Icon::Question);
     QCOMPARE(m_messages->shown().first().buttons, MessageBox::Buttons::YesNo);
     // Answered No: the entry stays, yet the day had one, so the month is drawn.
-    QCOMPARE(m_state->table.Schedules[1].dateKey, QStringLiteral("1999/5/5"));
+    QCOMPARE(m_state->table.at(1).dateKey, QStringLiteral("1999/5/5"));
     QCOMPARE(m_calendar->drawn, QStringList{QStringLiteral("1999/05/01")});
 }
 

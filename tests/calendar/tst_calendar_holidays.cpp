@@ -162,7 +162,7 @@ void TestCalendarHolidays::daysOff()
             qPrintable(u"day %1: %2"_s.arg(day).arg(label->palette().color(QPalette::WindowText).name())));
     }
     // The days off live in the drawing only.
-    QCOMPARE(m_state->table.ScheduleCount, int(entries.size()));
+    QCOMPARE(m_state->table.ScheduleCount(), int(entries.size()));
 }
 
 void TestCalendarHolidays::switchingBackRestoresTheGrid_data()

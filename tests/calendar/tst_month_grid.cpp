@@ -55,7 +55,7 @@ QStringList keysOf(const ScheduleTable &table)
 {
     QStringList keys;
     for (int i = 0; i < table.walkEnd(); ++i)
-        keys << table.Schedules[i].dateKey;
+        keys << table.at(i).dateKey;
     return keys;
 }
 
@@ -409,7 +409,7 @@ void TestMonthGrid::recurringKeysWrittenBack()
 
     setEntries({entry});
     m_calendar->DrawCalendarMonth(month);
-    QCOMPARE(m_state->table.Schedules[1].dateKey, key);
+    QCOMPARE(m_state->table.at(1).dateKey, key);
 }
 
 void TestMonthGrid::todayMark_data()

@@ -36,7 +36,7 @@ struct EditorFixture
     }
 
     int add(const ScheduleEntry &entry) { return state.table.append(entry); }
-    const ScheduleEntry &entry(int index) const { return state.table.Schedules.at(index); }
+    const ScheduleEntry &entry(int index) const { return state.table.at(index); }
 
     // Opens the editor and waits for the window system to activate it, as
     // it does on the desktop: focus changes only count in an active window.

@@ -259,7 +259,7 @@ void TestEditorOpening::entriesSpreadOverTabs()
     EditorFixture f;
     for (const ScheduleEntry &e : entries)
         f.add(e);
-    const QVector<ScheduleEntry> before = f.state.table.Schedules;
+    const QVector<ScheduleEntry> before = f.state.table.allSlots();
     InputBoxFrm *form = f.open(2024, 5, 12);
 
     QVERIFY(form->isVisible());
@@ -427,7 +427,7 @@ void TestEditorOpening::reopeningForAnotherDateDropsUnsavedText()
         QCOMPARE(f.state.TabColors[i], 0);
     }
     QVERIFY(f.messages.shown().isEmpty()); // the dropped hour box is not checked
-    QCOMPARE(f.state.table.ScheduleCount, 1);
+    QCOMPARE(f.state.table.ScheduleCount(), 1);
 }
 
 void TestEditorOpening::reopeningAfterCancelClearsOldMarks()
@@ -598,7 +598,7 @@ void TestEditorOpening::closeBoxDestroysTheForm()
     QCOMPARE(f.form(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(watched.isNull());
-    QCOMPARE(f.state.table.ScheduleCount, 0); // nothing saved
+    QCOMPARE(f.state.table.ScheduleCount(), 0); // nothing saved
 
     InputBoxFrm *second = f.open(2024, 5, 13);
     QVERIFY(second);

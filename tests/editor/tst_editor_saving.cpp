@@ -96,13 +96,13 @@ void TestEditorSaving::saveLetsTheCalendarRepaintBeforeTheTableChanges()
     f.desktop.atEventPoint = [&] {
         hiddenWhileRunning = !f.form()->isVisible() && !f.state.EditorOpen;
         calendarBackWhileRunning = f.calendar.isEnabled();
-        entriesWhileRunning = f.state.table.ScheduleCount;
+        entriesWhileRunning = f.state.table.ScheduleCount();
     };
     f.click("Command1");
     QVERIFY(hiddenWhileRunning);
     QVERIFY(calendarBackWhileRunning);
     QCOMPARE(entriesWhileRunning, 0);
-    QCOMPARE(f.state.table.ScheduleCount, 1);
+    QCOMPARE(f.state.table.ScheduleCount(), 1);
 }
 
 void TestEditorSaving::saveUpdatesFirstMatchAndDeleteRemovesAll()
@@ -115,7 +115,7 @@ void TestEditorSaving::saveUpdatesFirstMatchAndDeleteRemovesAll()
     f.type(u"!"_s);
     f.click("Command1");
 
-    QCOMPARE(f.state.table.ScheduleCount, 2);
+    QCOMPARE(f.state.table.ScheduleCount(), 2);
     QCOMPARE(f.entry(first).text, u"後!"_s);
     QCOMPARE(f.entry(first).colorNumber, 10);
     QCOMPARE(f.entry(first).alarm, u"8:0"_s); // the boxes as they stood: 8 and 0
@@ -154,7 +154,7 @@ void TestEditorSaving::emptiedTabLeavesItsEntry()
 
     QCOMPARE(f.entry(yearlyIndex).text, u"記念日"_s);
     QCOMPARE(f.entry(yearlyIndex).colorNumber, 14);
-    QCOMPARE(f.state.table.ScheduleCount, 2);
+    QCOMPARE(f.state.table.ScheduleCount(), 2);
     QCOMPARE(f.entry(2).text, u"単発"_s);
 }
 
@@ -212,7 +212,7 @@ void TestEditorSaving::saveWithoutTextKeepsEditorOpen()
     QVERIFY(f.form()->isVisible());
     QVERIFY(f.state.EditorOpen);
     QVERIFY(f.log.isEmpty());
-    QCOMPARE(f.state.table.ScheduleCount, 0);
+    QCOMPARE(f.state.table.ScheduleCount(), 0);
 }
 
 void TestEditorSaving::saveWithMonthListOpenRefillsTheList()
@@ -323,7 +323,7 @@ void TestEditorSaving::badHourHoldsTheFocus()
     QCOMPARE(f.titles(), QStringList{u"アラーム設定"_s});
     QVERIFY(f.hour()->hasFocus());
     QVERIFY(f.form()->isVisible());
-    QCOMPARE(f.state.table.ScheduleCount, 0);
+    QCOMPARE(f.state.table.ScheduleCount(), 0);
     QVERIFY(!f.button("Command1")->isDown());
 
     // The access key of Save: the same.
@@ -333,7 +333,7 @@ void TestEditorSaving::badHourHoldsTheFocus()
     QTest::qWait(200); // the access key's click follows after a short delay
     QCOMPARE(f.titles(), QStringList{u"アラーム設定"_s});
     QVERIFY(f.hour()->hasFocus());
-    QCOMPARE(f.state.table.ScheduleCount, 0);
+    QCOMPARE(f.state.table.ScheduleCount(), 0);
 
     // A click on another tab: the tab stays.
     f.messages.clear();
@@ -348,7 +348,7 @@ void TestEditorSaving::badHourHoldsTheFocus()
     f.typeInto(f.minute(), u"5"_s);
     f.click("Command1");
     QVERIFY(f.messages.shown().isEmpty());
-    QCOMPARE(f.state.table.ScheduleCount, 1);
+    QCOMPARE(f.state.table.ScheduleCount(), 1);
     QCOMPARE(f.entry(1).alarm, u"21:5"_s);
 }
 

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     {
         QSettings store(once, QSettings::IniFormat);
-        if (!SettingsStore::saveSettings(store, loaded))
+        if (!SettingsStore::SaveSettings(store, loaded))
             fail("save failed");
     }
     const QSettings onceStore(once, QSettings::IniFormat);
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fail("load(save(load(x))) != load(x)");
     {
         QSettings store(twice, QSettings::IniFormat);
-        if (!SettingsStore::saveSettings(store, reloaded))
+        if (!SettingsStore::SaveSettings(store, reloaded))
             fail("second save failed");
     }
     if (readAll(once) != readAll(twice))

@@ -166,7 +166,7 @@ void TestIcsRoundTrip::emptyTable()
     const IcsImport::Result imported = IcsImport::importInto(back, exported.bytes);
     QVERIFY(imported.ok);
     QCOMPARE(imported.added, 0);
-    QCOMPARE(back.ScheduleCount, 0);
+    QCOMPARE(back.ScheduleCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestIcsRoundTrip)

@@ -396,7 +396,7 @@ void TestListCommands::deleteWithoutEntriesTellsTheDay()
     QCOMPARE(shown.buttons, MessageBox::Buttons::Ok);
     QCOMPARE(shown.title, u"予定の削除"_s);
     QCOMPARE(shown.text, QString::number(highlighted) + u"日の予定がありません。"_s);
-    QCOMPARE(f.state.table.Schedules.at(other).dateKey, u"2024/5/9"_s);
+    QCOMPARE(f.state.table.at(other).dateKey, u"2024/5/9"_s);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
@@ -414,7 +414,7 @@ void TestListCommands::deleteDeclinedStillRefillsAndHighlights()
     QCOMPARE(f.messages.shown().size(), 1);
     QCOMPARE(f.messages.shown().first().title, u"予定の削除"_s);
     QCOMPARE(f.messages.shown().first().buttons, MessageBox::Buttons::YesNo);
-    QCOMPARE(f.state.table.Schedules.at(entry).dateKey, u"2024/5/10"_s);
+    QCOMPARE(f.state.table.at(entry).dateKey, u"2024/5/10"_s);
     QCOMPARE(f.scheduleText(10), u"会議"_s);
     QCOMPARE(f.highlightedRows(), QList<int>{10});
     QCOMPARE(f.state.ListSelectedRow, 10);
@@ -435,8 +435,8 @@ void TestListCommands::deleteConfirmedRemovesAndHighlights()
     f.messages.setNextAnswers({MessageBox::Answer::Yes, MessageBox::Answer::No});
     f.clickTool("delete");
     QCOMPARE(f.messages.shown().size(), 2);
-    QVERIFY(f.state.table.Schedules.at(first).isFree());
-    QCOMPARE(f.state.table.Schedules.at(second).dateKey, u"2024/5/10"_s);
+    QVERIFY(f.state.table.at(first).isFree());
+    QCOMPARE(f.state.table.at(second).dateKey, u"2024/5/10"_s);
     QCOMPARE(f.scheduleText(10), u"歯医者"_s);
     QCOMPARE(f.height(10), 220);
     QCOMPARE(f.highlightedRows(), QList<int>{10});
@@ -457,7 +457,7 @@ void TestListCommands::deleteFindsRecurringEntriesAfterTheCalendarMoved()
     f.trigger("MNU_E_D");
     QCOMPARE(f.messages.shown().size(), 1);
     QCOMPARE(f.messages.shown().first().icon, MessageBox::Icon::Warning);
-    QVERIFY(f.state.table.Schedules.at(yearly).isFree());
+    QVERIFY(f.state.table.at(yearly).isFree());
     QCOMPARE(f.scheduleText(3), QString());
 }
 

@@ -415,7 +415,7 @@ void TestListFill::recurringEntriesPlacedAndKeysWrittenBack()
     f.open(2024, 5);
     for (int d = 1; d <= 31; ++d)
         QCOMPARE(f.scheduleText(d), d == day ? entry.text : QString());
-    QCOMPARE(f.state.table.Schedules.at(index).dateKey, keyAfter);
+    QCOMPARE(f.state.table.at(index).dateKey, keyAfter);
 }
 
 void TestListFill::datesTheMonthLacksAreListedNowhere_data()

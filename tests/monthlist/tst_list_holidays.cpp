@@ -167,7 +167,7 @@ void TestListHolidays::daysOff()
         QCOMPARE(f.row(look.day).day()->foreground(), look.marks);
         QCOMPARE(f.height(look.day), 220 * (1 + int(look.text.count(u'\r'))));
     }
-    QCOMPARE(f.state.table.ScheduleCount, int(entries.size()));
+    QCOMPARE(f.state.table.ScheduleCount(), int(entries.size()));
 }
 
 void TestListHolidays::rowsGrowByTheDayOffLine()

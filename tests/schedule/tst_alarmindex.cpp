@@ -68,7 +68,7 @@ QStringList textsOf(const ScheduleTable &table, const QList<int> &slots)
 {
     QStringList texts;
     for (const int i : slots)
-        texts << table.Schedules.at(i).text;
+        texts << table.at(i).text;
     return texts;
 }
 
@@ -95,15 +95,13 @@ void edit(ScheduleTable &table, const QString &how)
         table.remove(1);
     } else if (how == u"clear alarm") {
         table.setAlarm(3, QString());
-    } else if (how == u"clear alarm in place") {
-        table.Schedules[3].alarm.clear();
     } else if (how.startsWith(u"resolve ")) {
         MonthResolver::resolve(table, how.mid(8));
-    } else if (how == u"array filled from outside") {
-        QVector<ScheduleEntry> copy = table.Schedules;
+    } else if (how == u"replaced whole") {
+        QVector<ScheduleEntry> copy = table.allSlots();
         copy[9].alarm = u"9:05"_s;
         copy[0].alarm = u"9:06"_s;
-        table.Schedules = copy;
+        table.replaceAll(copy, table.ScheduleCount());
     } else if (how == u"load again") {
         table.setAlarm(0, u"23:00"_s);
         ScheduleFile::loadFromBytes(table, Fixture);
@@ -156,8 +154,6 @@ void TestAlarmIndex::indexGivesWhatEntriesGive_data()
                              << QStringList{u"今日九時五分"_s, u"今日朝"_s, u"読めない"_s, u"百年前"_s};
     const QStringList withoutMorning = {u"今日九時五分"_s, u"昨日"_s, u"読めない"_s, u"百年前"_s};
     QTest::newRow("alarm cleared") << u"clear alarm"_s << at(2024, 5, 12, 9, 5) << withoutMorning;
-    QTest::newRow("alarm emptied in place")
-        << u"clear alarm in place"_s << at(2024, 5, 12, 9, 5) << withoutMorning;
 
     // Resolving a month gives recurring keys that month's year (and month,
     // and n-th weekday's day): their alarms ring by the key they hold now.
@@ -176,9 +172,9 @@ void TestAlarmIndex::indexGivesWhatEntriesGive_data()
         << u"resolve 2023/4/01"_s << at(2024, 5, 11, 12, 0)
         << QStringList{u"毎年"_s, u"毎月"_s, u"第二日曜"_s, u"毎月第二日曜"_s, u"百年前"_s};
 
-    QTest::newRow("array filled from outside")
-        << u"array filled from outside"_s << at(2024, 5, 12, 9, 5)
-        << QStringList{u"昨日"_s, u"今日朝"_s, u"読めない"_s, u"アラームなし"_s, u"百年前"_s};
+    QTest::newRow("replaced whole") << u"replaced whole"_s << at(2024, 5, 12, 9, 5)
+                                    << QStringList{u"昨日"_s, u"今日朝"_s, u"読めない"_s, u"アラームなし"_s,
+                                                   u"百年前"_s};
     QTest::newRow("loaded again after an edit") << u"load again"_s << at(2024, 5, 12, 9, 5) << nine05;
 }
 

@@ -121,11 +121,11 @@ void TestKeyStability::unrecognisedKeyNamesNoDay()
     // placed, so the calendar does not show what the save cannot keep.
     ScheduleTable table;
     ScheduleFile::loadFromBytes(table, "\"01999/7/4\",\"x\",12,\"9:00\"\r\n");
-    QVERIFY(table.Schedules[0].keptAsRead);
+    QVERIFY(table.at(0).keptAsRead);
     int placed = 0;
     MonthResolver::resolve(table, u"1999/7/01"_s, [&placed](int, const ScheduleEntry &, int) { ++placed; });
     QCOMPARE(placed, 0);
-    QCOMPARE(table.Schedules[0].dateKey, u"01999/7/4"_s);
+    QCOMPARE(table.at(0).dateKey, u"01999/7/4"_s);
 }
 
 QTEST_GUILESS_MAIN(TestKeyStability)

@@ -297,7 +297,7 @@ void TestMonthMarks::nationalHolidaysLeaveTableAlone()
         visited << index;
     };
     MonthMarks::build(shown, 2024, 1, SubstitutePolicy::Calendar, NationalHolidayMarks::Shown, hooks);
-    QCOMPARE(shown.ScheduleCount, 3);
+    QCOMPARE(shown.ScheduleCount(), 3);
     QCOMPARE(dumpTable(shown), dumpTable(hidden));
     QCOMPARE(visited, QList<int>({0, 1, 2, 3}));
 }
@@ -399,7 +399,7 @@ void TestMonthMarks::hookMayGrowOrEmptyTheTable()
     MonthMarks::Hooks grow;
     // Thousands of appends move the table's storage under the walk.
     grow.placed = [&table] {
-        const ScheduleEntry copy = table.Schedules[1];
+        const ScheduleEntry copy = table.at(1);
         for (int n = 0; n < 2000; ++n)
             table.append(copy);
     };

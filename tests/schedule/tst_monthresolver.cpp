@@ -120,11 +120,11 @@ void TestMonthResolver::resolve()
     QFETCH(int, day);
 
     ScheduleTable table;
-    table.Schedules[0] = fromFile(stored);
+    table.replaceAll({fromFile(stored), {}}, 0);
     QList<QPair<int, int>> placed;
     MonthResolver::resolve(
         table, month, [&placed](int index, const ScheduleEntry &, int d) { placed << qMakePair(index, d); });
-    QCOMPARE(table.Schedules[0].dateKey, key);
+    QCOMPARE(table.at(0).dateKey, key);
     if (day == 0)
         QCOMPARE(placed, (QList<QPair<int, int>>()));
     else
@@ -132,7 +132,7 @@ void TestMonthResolver::resolve()
     // Whatever the month did to the key, the save gets the stored form back
     // (the old yearly form excepted, which is saved in today's form).
     if (stored != QLatin1String("1950/7/7"))
-        QCOMPARE(KeyForms::toStored(table.Schedules[0]), stored);
+        QCOMPARE(KeyForms::toStored(table.at(0)), stored);
 }
 
 void TestMonthResolver::resolvedExampleFromPlainKey()
@@ -153,7 +153,7 @@ void TestMonthResolver::resolvedExampleFromPlainKey()
 void TestMonthResolver::placesInTableOrderAndSkipsFreeSlots()
 {
     ScheduleTable table;
-    table.Schedules[0] = fromFile("9999/99/15");
+    table.replaceAll({fromFile("9999/99/15"), {}}, 0);
     table.append(fromFile("1999/5/3"));
     table.append(fromFile("9999/5/3"));
     table.append(fromFile("9999/99/3"));
@@ -166,7 +166,7 @@ void TestMonthResolver::placesInTableOrderAndSkipsFreeSlots()
         placed << qMakePair(index, day);
     });
     QCOMPARE(placed, (QList<QPair<int, int>>{{0, 15}, {1, 3}, {2, 3}}));
-    QVERIFY(table.Schedules[3].dateKey.isEmpty());
+    QVERIFY(table.at(3).dateKey.isEmpty());
 }
 
 void TestMonthResolver::resolvingOrderDoesNotMatter()
@@ -177,10 +177,10 @@ void TestMonthResolver::resolvingOrderDoesNotMatter()
     const QStringList stored = {"9999/99/31",   "9999/99/2tue", "9999/2/29",   "9999/5/2sun", "9999/12/25",
                                 "9999/99/4sat", "2000/99/30",   "2000/5/1mon", "1999/12/31",  "9999/10/31"};
     ScheduleTable walked;
-    walked.Schedules.clear();
+    QVector<ScheduleEntry> entries;
     for (const QString &s : stored)
-        walked.Schedules << fromFile(s);
-    walked.ScheduleCount = walked.Schedules.size() - 1;
+        entries << fromFile(s);
+    walked.replaceAll(entries, int(entries.size()) - 1);
 
     for (int year = 1999; year <= 2001; ++year) {
         for (int month = 1; month <= 12; ++month) {
@@ -195,8 +195,8 @@ void TestMonthResolver::resolvingOrderDoesNotMatter()
                 // Outside the month a key may keep an earlier day; inside it
                 // must be the same date.
                 if (day > 0)
-                    QCOMPARE(walked.Schedules.at(i).dateKey, fresh.dateKey);
-                QCOMPARE(KeyForms::toStored(walked.Schedules.at(i)), stored.at(i));
+                    QCOMPARE(walked.at(i).dateKey, fresh.dateKey);
+                QCOMPARE(KeyForms::toStored(walked.at(i)), stored.at(i));
             }
         }
     }

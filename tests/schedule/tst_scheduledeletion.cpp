@@ -140,7 +140,7 @@ void TestScheduleDeletion::deleteSchedule()
     QCOMPARE(result, found);
     QCOMPARE(usedTexts(table), left);
     // Freed slots lose their alarms too.
-    for (const ScheduleEntry &e : std::as_const(table.Schedules)) {
+    for (const ScheduleEntry &e : table.allSlots()) {
         if (e.isFree())
             QVERIFY(e.alarm.isEmpty());
     }

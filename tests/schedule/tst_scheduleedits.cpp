@@ -156,7 +156,7 @@ void TestScheduleEdits::unreadableAlarmIsReportedThenEmptied()
     QStringList alarmsWhileReported;
     const DateForm form = ScheduleEdits::collectEntries(table, May12, [&](const EditNotice &notice) {
         notices << notice;
-        alarmsWhileReported << table.Schedules.at(2).alarm;
+        alarmsWhileReported << table.at(2).alarm;
     });
 
     QCOMPARE(notices.size(), 1);
@@ -326,7 +326,7 @@ void TestScheduleEdits::saveEntries_data()
     ScheduleTable withFreeSlot = tableOf({freed});
     withFreeSlot.remove(1);
     QTest::newRow("a freed slot is not reused nor matched")
-        << QList{withFreeSlot.Schedules.at(1)} << formWith(EntryKind::OneDate, u"新"_s)
+        << QList{withFreeSlot.at(1)} << formWith(EntryKind::OneDate, u"新"_s)
         << QStringList{u"2024/5/12|||0|0|新|0|"_s};
 }
 
@@ -351,8 +351,8 @@ void TestScheduleEdits::saveOverManyEntries()
     const int last = table.append(yearly(u"2024/5/12"_s, u"年例"_s));
     DateForm form = formWith(EntryKind::EveryYearDate, u"年例!"_s);
     ScheduleEdits::saveEntries(table, May12, form);
-    QCOMPARE(table.ScheduleCount, last);
-    QCOMPARE(table.Schedules.at(last).text, u"年例!"_s);
+    QCOMPARE(table.ScheduleCount(), last);
+    QCOMPARE(table.at(last).text, u"年例!"_s);
     QCOMPARE(ScheduleEdits::deleteEntries(table, May12, EntryKind::EveryYearDate), 1);
 }
 
@@ -397,8 +397,8 @@ void TestScheduleEdits::deleteEntries()
     table.forEachUsed([&texts](int, const ScheduleEntry &e) { texts << e.text; });
     QCOMPARE(texts, left);
     // Freed slots keep their places and no alarm.
-    QCOMPARE(table.ScheduleCount, entries.size());
-    for (const ScheduleEntry &e : table.Schedules) {
+    QCOMPARE(table.ScheduleCount(), entries.size());
+    for (const ScheduleEntry &e : table.allSlots()) {
         if (e.isFree())
             QCOMPARE(e.alarm, QString());
     }
@@ -435,7 +435,7 @@ void TestScheduleEdits::clearAlarm()
     QStringList after;
     table.forEachUsed([&after](int, const ScheduleEntry &e) { after << e.alarm; });
     QCOMPARE(after, alarms);
-    QCOMPARE(table.Schedules.at(1).dateKey, entries.first().dateKey); // keys left as they were
+    QCOMPARE(table.at(1).dateKey, entries.first().dateKey); // keys left as they were
 }
 
 QTEST_GUILESS_MAIN(TestScheduleEdits)

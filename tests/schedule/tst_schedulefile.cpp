@@ -69,8 +69,8 @@ void TestScheduleFile::goldenRoundTrip()
     QVERIFY(!loaded.readFailed);
     QCOMPARE(loaded.recordsRead, 13);
     QCOMPARE(loaded.recordsKept, 13);
-    QCOMPARE(table.ScheduleCount, 13);
-    QVERIFY(table.Schedules.at(13).isFree());
+    QCOMPARE(table.ScheduleCount(), 13);
+    QVERIFY(table.at(13).isFree());
 
     const QStringList dump = dumpTable(table);
     QCOMPARE(dump.at(0), u"1999/7/4|||0|0|独立記念日|12|9:30"_s);
@@ -144,10 +144,10 @@ void TestScheduleFile::load()
     const ScheduleFile::LoadResult result = ScheduleFile::loadFromBytes(table, bytes);
     QCOMPARE(dumpTable(table), entries);
     QCOMPARE(result.recordsKept, entries.size());
-    QCOMPARE(table.ScheduleCount, entries.size());
-    QVERIFY(table.Schedules.size() > table.ScheduleCount);
-    QVERIFY(table.Schedules.at(table.ScheduleCount).isFree());
-    QVERIFY(table.Schedules.at(table.ScheduleCount).alarm.isEmpty());
+    QCOMPARE(table.ScheduleCount(), entries.size());
+    QVERIFY(table.slotCount() > table.ScheduleCount());
+    QVERIFY(table.at(table.ScheduleCount()).isFree());
+    QVERIFY(table.at(table.ScheduleCount()).alarm.isEmpty());
 }
 
 void TestScheduleFile::damageStaysLocal_data()
@@ -228,7 +228,7 @@ void TestScheduleFile::garbageAndHugeInputs()
     QVERIFY(dump.size() >= 2);
     QCOMPARE(dump.first(), u"1999/7/4|||0|0|前の予定|12|"_s);
     QCOMPARE(dump.last(), u"9999/1/1|Y|M|2|3|後の予定|9|"_s);
-    QVERIFY(table.Schedules.at(table.ScheduleCount).isFree());
+    QVERIFY(table.at(table.ScheduleCount()).isFree());
 }
 
 void TestScheduleFile::textsReadBackUnchanged_data()
@@ -256,7 +256,7 @@ void TestScheduleFile::textsReadBackUnchanged()
 
     // The text sits between two neighbours that must stay in place.
     ScheduleTable table;
-    table.Schedules[0] = ScheduleEntry{"1999/7/3", 0, 0, false, false, "before", 1, ""};
+    table.replaceAll({ScheduleEntry{"1999/7/3", 0, 0, false, false, "before", 1, ""}, {}}, 0);
     table.append(ScheduleEntry{"1999/7/4", 0, 0, false, false, text, 2, alarm});
     table.append(ScheduleEntry{"2024/6/11", 2, 3, true, true, "after", 3, ""});
     const QByteArray bytes = ScheduleFile::toBytes(table);
@@ -315,8 +315,8 @@ void TestScheduleFile::fifthWeekEntriesDroppedWithMessage()
             head +
                 u"この毎年11月第５週(thu)の予定『集まり』は\r\n削除されますので、作成し直してください。"_s}));
     QCOMPARE(dumpTable(table), (QStringList{u"1999/7/4|||0|0|a|12|"_s, u"9999/1/15|Y|M|0|0|b|0|"_s}));
-    QCOMPARE(table.ScheduleCount, 2);
-    QVERIFY(table.Schedules.at(2).isFree());
+    QCOMPARE(table.ScheduleCount(), 2);
+    QVERIFY(table.at(2).isFree());
     QCOMPARE(result.recordsRead, 4);
     QCOMPARE(result.recordsKept, 2);
 }
@@ -351,8 +351,8 @@ void TestScheduleFile::missingFile()
     const ScheduleFile::LoadResult result = ScheduleFile::LoadScheduleFile(table, dir.filePath("Cal.ini"));
     QVERIFY(result.fileMissing);
     QVERIFY(!result.readFailed);
-    QCOMPARE(table.ScheduleCount, 0);
-    QCOMPARE(table.Schedules.size(), 2);
+    QCOMPARE(table.ScheduleCount(), 0);
+    QCOMPARE(table.slotCount(), 2);
     QCOMPARE(table.append(ScheduleEntry{"2000/1/2", 0, 0, false, false, "", 0, ""}), 1);
 }
 
@@ -368,7 +368,7 @@ void TestScheduleFile::unreadableFile()
     QVERIFY(!result.fileMissing);
     QVERIFY(result.readFailed);
     QVERIFY(!result.error.isEmpty());
-    QCOMPARE(table.ScheduleCount, 0);
+    QCOMPARE(table.ScheduleCount(), 0);
     QCOMPARE(dumpTable(table), QStringList());
 }
 

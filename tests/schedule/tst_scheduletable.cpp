@@ -33,10 +33,12 @@ static ScheduleEntry alarmed(const QString &key, const QString &alarm)
     return e;
 }
 
+// The slots whose alarm the tick would ring at some time, dated or not.
 static QList<int> alarmSlots(ScheduleTable &table)
 {
+    const QDateTime lastMinute(QDate(9999, 12, 31), QTime(23, 59));
     QList<int> slots;
-    for (int i = table.nextAlarmSlot(0); i >= 0; i = table.nextAlarmSlot(i + 1))
+    for (int i = table.nextDueAlarm(0, lastMinute); i >= 0; i = table.nextDueAlarm(i + 1, lastMinute))
         slots << i;
     return slots;
 }
@@ -51,16 +53,16 @@ static QList<int> usedIndices(const ScheduleTable &table)
 void TestScheduleTable::withoutFileFirstEntryGoesToIndexOne()
 {
     ScheduleTable table;
-    QCOMPARE(table.ScheduleCount, 0);
-    QCOMPARE(table.Schedules.size(), 2);
-    QVERIFY(table.Schedules[0].isFree());
-    QVERIFY(table.Schedules[1].isFree());
+    QCOMPARE(table.ScheduleCount(), 0);
+    QCOMPARE(table.slotCount(), 2);
+    QVERIFY(table.at(0).isFree());
+    QVERIFY(table.at(1).isFree());
     QCOMPARE(usedIndices(table), QList<int>());
 
     QCOMPARE(table.append(entry("1999/7/4", "a")), 1);
     QCOMPARE(table.append(entry("1999/7/5", "b")), 2);
-    QCOMPARE(table.ScheduleCount, 2);
-    QVERIFY(table.Schedules[0].isFree());
+    QCOMPARE(table.ScheduleCount(), 2);
+    QVERIFY(table.at(0).isFree());
     QCOMPARE(usedIndices(table), QList<int>({1, 2}));
 }
 
@@ -70,9 +72,9 @@ void TestScheduleTable::afterLoadingAppendSkipsTheFreeSlot()
     ScheduleFile::loadFromBytes(table, "\"1999/7/1\",\"a\",0,\"\"\r\n"
                                        "\"1999/7/2\",\"b\",0,\"\"\r\n"
                                        "\"1999/7/3\",\"c\",0,\"\"\r\n");
-    QCOMPARE(table.ScheduleCount, 3);
-    QVERIFY(table.Schedules.size() >= 4);
-    QVERIFY(table.Schedules[3].isFree());
+    QCOMPARE(table.ScheduleCount(), 3);
+    QVERIFY(table.slotCount() >= 4);
+    QVERIFY(table.at(3).isFree());
     QCOMPARE(table.walkEnd(), 4);
 
     QCOMPARE(table.append(entry("1999/7/4", "d")), 4);
@@ -91,14 +93,14 @@ void TestScheduleTable::removeFreesWithoutMoving()
     table.append(entry("1999/7/5", "b"));
 
     table.remove(1);
-    const ScheduleEntry &freed = table.Schedules[1];
+    const ScheduleEntry &freed = table.at(1);
     QVERIFY(freed.isFree());
     QVERIFY(freed.alarm.isEmpty());
     // The rest stays in memory but no walk sees it.
     QCOMPARE(freed.text, QString("a"));
     QCOMPARE(freed.colorNumber, 12);
     QCOMPARE(usedIndices(table), QList<int>({2}));
-    QCOMPARE(table.Schedules[2].text, QString("b"));
+    QCOMPARE(table.at(2).text, QString("b"));
 
     // A freed slot is not used again.
     QCOMPARE(table.append(entry("1999/7/6", "c")), 3);
@@ -111,7 +113,7 @@ void TestScheduleTable::removeFreesWithoutMoving()
 void TestScheduleTable::walkStaysInsideTheArray()
 {
     ScheduleTable table;
-    table.ScheduleCount = 10; // a count ahead of the array must not read past it
+    table.replaceAll(QVector<ScheduleEntry>(2), 10); // a count ahead of the array must not read past it
     QCOMPARE(table.walkEnd(), 2);
     QCOMPARE(usedIndices(table), QList<int>());
 }
@@ -122,7 +124,7 @@ void TestScheduleTable::manyEntries()
     ScheduleTable table;
     for (int i = 0; i < 100000; ++i)
         table.append(entry("2024/1/1", QString()));
-    QCOMPARE(table.ScheduleCount, 100000);
+    QCOMPARE(table.ScheduleCount(), 100000);
     QCOMPARE(table.walkEnd(), 100001);
     QCOMPARE(usedIndices(table).size(), 100000);
 }
@@ -139,25 +141,19 @@ void TestScheduleTable::slotsWithAlarmsAreKnown()
     QCOMPARE(table.append(alarmed("1999/7/4", "7:00")), 4);
     QCOMPARE(table.append(entry("1999/7/5", "e")), 5);
     QCOMPARE(alarmSlots(table), QList<int>({0, 1, 2, 4}));
-    QCOMPARE(table.nextAlarmSlot(3), 4);
-    QCOMPARE(table.nextAlarmSlot(5), -1);
 
-    // Rung, freed, emptied: no longer found, and forgotten when pruned.
-    table.Schedules[2].alarm.clear();
+    // Freed, emptied: no longer found.
     table.remove(0);
     table.setAlarm(4, QString());
-    table.pruneAlarmSlots();
-    QCOMPARE(alarmSlots(table), QList<int>({1}));
+    QCOMPARE(alarmSlots(table), QList<int>({1, 2}));
 
-    // A slot without a key is no entry, whatever its alarm text.
-    table.Schedules[1].dateKey.clear();
-    QCOMPARE(alarmSlots(table), QList<int>());
-
-    // An array filled from outside is looked at as a whole.
-    table.Schedules = {alarmed("2000/1/1", "6:00"), entry("2000/1/2", "b"), alarmed("2000/1/3", "6:30"), {}};
-    table.ScheduleCount = 2;
+    // A table replaced whole is looked at as a whole; a slot without a key
+    // is no entry, whatever its alarm text.
+    const QVector<ScheduleEntry> replaced = {
+        alarmed("2000/1/1", "6:00"), alarmed("", "7:00"), alarmed("2000/1/3", "6:30"), {}};
+    table.replaceAll(replaced, 2);
     QCOMPARE(alarmSlots(table), QList<int>({0, 2}));
-    table.ScheduleCount = 1; // slot 2 lies beyond the walk now
+    table.replaceAll(replaced, 1); // slot 2 lies beyond the walk now
     QCOMPARE(alarmSlots(table), QList<int>({0}));
 }
 

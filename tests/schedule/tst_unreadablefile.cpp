@@ -56,7 +56,7 @@ void TestUnreadableFile::notARegularFile()
     QVERIFY(!result.fileMissing);
     QVERIFY(!result.error.isEmpty());
     QCOMPARE(result.saveMode(), ScheduleFile::SaveMode::KeepExistingAside);
-    QCOMPARE(table.ScheduleCount, 0);
+    QCOMPARE(table.ScheduleCount(), 0);
 }
 
 void TestUnreadableFile::tooLarge()
@@ -73,7 +73,7 @@ void TestUnreadableFile::tooLarge()
     ScheduleTable table;
     const ScheduleFile::LoadResult result = ScheduleFile::LoadScheduleFile(table, path);
     QVERIFY(result.readFailed);
-    QCOMPARE(table.ScheduleCount, 0);
+    QCOMPARE(table.ScheduleCount(), 0);
 }
 
 void TestUnreadableFile::keptAsideBeforeTheSave()

@@ -60,12 +60,12 @@ void TestSettingsSingleWrite::oneReplacementForAllValues()
     QVERIFY(QDir().mkpath(folder));
     Settings settings =
         SettingsStore::LoadSettings(SettingsStore::Environment{true, {u"Noto Serif CJK JP"_s}});
-    QVERIFY(SettingsStore::saveSettings(settings));
+    QVERIFY(SettingsStore::SaveSettings(settings));
 
     settings.Left = 1234;
     bool saved = false;
     const int writes =
-        timesReplaced(world.settingsFile(), [&] { saved = SettingsStore::saveSettings(settings); });
+        timesReplaced(world.settingsFile(), [&] { saved = SettingsStore::SaveSettings(settings); });
     QVERIFY(saved);
     QCOMPARE(writes, 1);
     QSettings store(world.settingsFile(), QSettings::IniFormat);

@@ -108,7 +108,7 @@ public:
     {
         QSettings writer(file(), QSettings::IniFormat);
         for (const auto &[name, text] : texts)
-            SettingsStore::WriteRegistryValue(writer, name, text);
+            writer.setValue(name, text);
     }
     QString file() const { return m_dir.filePath(QStringLiteral("Kumomado.conf")); }
     Settings load(const Environment &environment) const
@@ -377,7 +377,7 @@ void TestSettingsStore::transparencyNeedsReadableScreen()
 
     // What the next exit writes back.
     QSettings writer(store.file(), QSettings::IniFormat);
-    QVERIFY(SettingsStore::saveSettings(writer, loaded));
+    QVERIFY(SettingsStore::SaveSettings(writer, loaded));
     const QSettings reader(store.file(), QSettings::IniFormat);
     QCOMPARE(reader.value("Transparency").toString(),
              expected ? QStringLiteral("True") : QStringLiteral("False"));
@@ -452,7 +452,7 @@ void TestSettingsStore::saveThenLoadKeepsEveryValue()
 
     const TestWorld home;
     QVERIFY(home.isValid());
-    QVERIFY(SettingsStore::saveSettings(saved));
+    QVERIFY(SettingsStore::SaveSettings(saved));
     QVERIFY(QFile::exists(home.settingsFile()));
 
     const Settings loaded = SettingsStore::LoadSettings(Environment{true, {ComicFont}});
@@ -468,7 +468,7 @@ void TestSettingsStore::savedFileShowsRegistryTexts()
     settings.Left = -120;
     settings.Top = 2400;
     settings.MonthIcon = false;
-    QVERIFY(SettingsStore::saveSettings(settings));
+    QVERIFY(SettingsStore::SaveSettings(settings));
 
     QFile file(home.settingsFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -541,9 +541,7 @@ void TestSettingsStore::unwritableStoreReportsFailure()
     // A start with such a store comes up with the defaults.
     QCOMPARE(SettingsStore::LoadSettings(X11), Settings());
 
-    QVERIFY(!SettingsStore::saveSettings(everyValueChanged()));
-    QSettings store(home.settingsFile(), QSettings::NativeFormat);
-    QVERIFY(!SettingsStore::WriteRegistryValue(store, "Left", "15"));
+    QVERIFY(!SettingsStore::SaveSettings(everyValueChanged()));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
