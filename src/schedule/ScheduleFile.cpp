@@ -92,8 +92,9 @@ bool isClosingQuote(QStringView s, qsizetype i)
 
 struct ItemEnd
 {
-    qsizetype next;   // where reading goes on
-    bool endOfRecord; // the item was the record's last
+    qsizetype next;    // where reading goes on
+    bool endOfRecord;  // the item was the record's last
+    bool open = false; // a quote left open, ended by what follows it
 };
 
 ItemEnd readQuotedItem(QStringView s, qsizetype pos, Item &out)
@@ -128,7 +129,7 @@ ItemEnd readQuotedItem(QStringView s, qsizetype pos, Item &out)
                                    !isClosingQuote(s, next);
             if (newRecord) {
                 item(i);
-                return {next, true};
+                return {next, true, true};
             }
             i = next;
             continue;
@@ -136,7 +137,7 @@ ItemEnd readQuotedItem(QStringView s, qsizetype pos, Item &out)
         ++i;
     }
     item(n);
-    return {n, true};
+    return {n, true, true};
 }
 
 ItemEnd readItem(QStringView s, qsizetype pos, Item &out)
@@ -158,7 +159,16 @@ ItemEnd readItem(QStringView s, qsizetype pos, Item &out)
 
 // The records of the text, as views into it: nothing is copied before the
 // number of records (for the progress) is known.
-std::vector<Record> parseRecords(QStringView s)
+// Where a record stands in the text: from its first character to the first
+// of the next.
+struct RecordSpan
+{
+    qsizetype start;
+    qsizetype end;
+    bool open; // its last item's quote was left open
+};
+
+std::vector<Record> parseRecords(QStringView s, std::vector<RecordSpan> *spans = nullptr)
 {
     std::vector<Record> records;
     // About one record a line; texts with line breaks make it fewer.
@@ -174,7 +184,9 @@ std::vector<Record> parseRecords(QStringView s)
             continue;
         }
         Record &record = records.emplace_back();
+        const qsizetype start = pos;
         int item = 0;
+        bool open = false;
         for (;;) {
             Item value;
             const ItemEnd end = readItem(s, pos, value);
@@ -182,9 +194,13 @@ std::vector<Record> parseRecords(QStringView s)
                 record[item] = value;
             ++item;
             pos = end.next;
-            if (end.endOfRecord)
+            if (end.endOfRecord) {
+                open = end.open;
                 break;
+            }
         }
+        if (spans)
+            spans->push_back({start, pos, open});
     }
     return records;
 }
@@ -197,30 +213,51 @@ QStringDecoder shiftJisDecoder()
     return decoder;
 }
 
+// A line of a file that is neither UTF-8 nor Shift_JIS as a whole: where it
+// begins in the text and in the bytes, and whether it held bytes that are
+// no character in either encoding.
+struct DecodedLine
+{
+    qsizetype charStart;
+    qsizetype byteStart;
+    bool damaged;
+};
+
+struct DecodedText
+{
+    QString text;
+    QByteArrayView bytes;           // what the text was decoded from (no byte order mark)
+    std::vector<DecodedLine> lines; // only when decoded line by line
+    bool anyDamaged = false;
+};
+
 // UTF-8 when the whole file is valid UTF-8, else Shift_JIS when it is valid
 // Shift_JIS (a file from a Japanese Windows machine). A file that is neither
 // is damaged: each line is then read as UTF-8 when it is valid UTF-8 and as
 // Shift_JIS otherwise, so a stretch of garbage does not spoil the text of the
-// good lines around it. Both encodings keep quotes, commas and line breaks
-// as single bytes, so splitting at LF is safe.
-QString decode(QByteArrayView bytes)
+// good lines around it, and the lines with bytes that are no character are
+// noted. Both encodings keep quotes, commas and line breaks as single bytes,
+// so splitting at LF is safe.
+DecodedText decode(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
+    DecodedText decoded;
+    decoded.bytes = bytes;
 
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
+    decoded.text = utf8(bytes);
     if (!utf8.hasError())
-        return text;
+        return decoded;
 
     QStringDecoder sjis = shiftJisDecoder();
     if (!sjis.isValid())
-        return text;
-    text = sjis(bytes);
+        return decoded;
+    decoded.text = sjis(bytes);
     if (!sjis.hasError())
-        return text;
+        return decoded;
 
-    text.clear();
+    decoded.text.clear();
     qsizetype start = 0;
     while (start < bytes.size()) {
         qsizetype end = bytes.indexOf('\n', start);
@@ -228,15 +265,60 @@ QString decode(QByteArrayView bytes)
         const QByteArrayView line = bytes.sliced(start, end - start);
         QStringDecoder lineUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString asUtf8 = lineUtf8(line);
+        bool damaged = false;
+        const qsizetype charStart = decoded.text.size();
         if (!lineUtf8.hasError()) {
-            text += asUtf8;
+            decoded.text += asUtf8;
         } else {
-            sjis.resetState();
-            text += sjis(line);
+            QStringDecoder lineSjis = shiftJisDecoder();
+            decoded.text += lineSjis(line);
+            damaged = lineSjis.hasError();
         }
+        decoded.lines.push_back({charStart, start, damaged});
+        decoded.anyDamaged = decoded.anyDamaged || damaged;
         start = end;
     }
-    return text;
+    return decoded;
+}
+
+// The bytes of each record that holds bytes no encoding reads (empty for
+// the others), with its line end: such a record is written back as it
+// was read. Records begin and end with lines; one that shares a line with
+// another (records parted by a lone CR) is not told apart, and one whose
+// last quote was left open reads differently before another record: both
+// are written from their text.
+std::vector<QByteArray> recordsNotUnderstood(const DecodedText &decoded, const std::vector<RecordSpan> &spans)
+{
+    std::vector<QByteArray> raw(spans.size());
+    const auto lineAt = [&](qsizetype charPosition) -> qsizetype {
+        if (charPosition >= decoded.text.size())
+            return qsizetype(decoded.lines.size());
+        const auto found =
+            std::lower_bound(decoded.lines.begin(), decoded.lines.end(), charPosition,
+                             [](const DecodedLine &line, qsizetype c) { return line.charStart < c; });
+        return found != decoded.lines.end() && found->charStart == charPosition
+                   ? found - decoded.lines.begin()
+                   : -1;
+    };
+    for (std::size_t r = 0; r < spans.size(); ++r) {
+        if (spans[r].open)
+            continue;
+        const qsizetype first = lineAt(spans[r].start);
+        const qsizetype last = lineAt(spans[r].end);
+        if (first < 0 || last < 0 || first >= last)
+            continue;
+        bool damaged = false;
+        for (qsizetype l = first; l < last; ++l)
+            damaged = damaged || decoded.lines[std::size_t(l)].damaged;
+        if (!damaged)
+            continue;
+        const qsizetype byteStart = decoded.lines[std::size_t(first)].byteStart;
+        const qsizetype byteEnd = last < qsizetype(decoded.lines.size())
+                                      ? decoded.lines[std::size_t(last)].byteStart
+                                      : decoded.bytes.size();
+        raw[r] = decoded.bytes.sliced(byteStart, byteEnd - byteStart).toByteArray();
+    }
+    return raw;
 }
 
 // A colour that is no 16-bit number reads as 0, no colour of its own.
@@ -289,6 +371,7 @@ public:
         m_end = std::copy(digits, written.ptr, m_end);
     }
     void ascii(char c) { *m_end++ = c; }
+    void bytes(QByteArrayView raw) { m_end = std::copy(raw.begin(), raw.end(), m_end); }
     // The quoted stored key of an entry whose key is plain; false for any
     // other, and nothing is written.
     bool asciiKey(const ScheduleEntry &entry)
@@ -334,13 +417,74 @@ QString defaultPath()
            u"/Sorano/Kumomado/Cal.ini"_s;
 }
 
+namespace {
+
+// What one record gives: an entry, or nothing for a dropped record (with
+// the message when it was of the fifth week).
+struct ReadRecord
+{
+    bool kept = false;
+    ScheduleEntry entry;
+    QString fifthWeekMessage;
+};
+
+ReadRecord readRecord(const Record &record)
+{
+    ReadRecord result;
+    const QString keyText = record[0].doubledQuotes ? record[0].value() : QString();
+    const QStringView key = record[0].doubledQuotes ? QStringView(keyText) : record[0].text;
+    QString entryText = record[1].value();
+    KeyForms::ReadKey read = KeyForms::fromStored(key, entryText);
+    if (read.droppedFifthWeek) {
+        result.fifthWeekMessage = std::move(read.fifthWeekMessage);
+        return result;
+    }
+    if (read.entry.dateKey.isEmpty())
+        return result;
+    result.kept = true;
+    result.entry = std::move(read.entry);
+    result.entry.text = std::move(entryText);
+    result.entry.colorNumber = readColorNumber(record[2].text);
+    result.entry.alarm = record[3].value();
+    return result;
+}
+
+bool sameRecord(const ScheduleEntry &a, const ScheduleEntry &b)
+{
+    return a.text == b.text && a.colorNumber == b.colorNumber && a.alarm == b.alarm &&
+           KeyForms::toStored(a) == KeyForms::toStored(b);
+}
+
+// Whether the first of the records in bytes gives the entry.
+bool firstRecordGives(QByteArrayView bytes, const ScheduleEntry &entry, std::size_t recordCount)
+{
+    const DecodedText decoded = decode(bytes);
+    const std::vector<Record> records = parseRecords(decoded.text);
+    if (records.size() != recordCount)
+        return false;
+    const ReadRecord read = readRecord(records.front());
+    return read.kept && sameRecord(read.entry, entry);
+}
+
+// The entry is what its record as read gives still: nothing of it was
+// changed since, so its bytes can go back as they were.
+bool isUnchangedSinceRead(const ScheduleEntry &entry)
+{
+    return firstRecordGives(entry.recordAsRead, entry, 1);
+}
+
+} // namespace
+
 LoadResult loadFromBytes(ScheduleTable &table, const QByteArray &bytes, const LoadCallbacks &callbacks)
 {
     LoadResult result;
     table.resetToEmpty();
 
-    const QString text = decode(bytes);
-    const std::vector<Record> records = parseRecords(text);
+    const DecodedText decoded = decode(bytes);
+    std::vector<RecordSpan> spans;
+    const std::vector<Record> records = parseRecords(decoded.text, decoded.anyDamaged ? &spans : nullptr);
+    const std::vector<QByteArray> notUnderstood =
+        decoded.anyDamaged ? recordsNotUnderstood(decoded, spans) : std::vector<QByteArray>();
     const qint64 n = static_cast<qint64>(records.size());
     result.recordsRead = static_cast<int>(n);
     // Reserved once: every record may be kept, and the slot after the last
@@ -348,28 +492,26 @@ LoadResult loadFromBytes(ScheduleTable &table, const QByteArray &bytes, const Lo
     QVector<ScheduleEntry> kept(qMax<qsizetype>(records.size() + 1, 2));
 
     int count = 0;
-    for (const Record &record : records) {
+    for (std::size_t r = 0; r < records.size(); ++r) {
         // Counts kept records only, so dropped ones keep it below 25 as well.
         if (callbacks.progress)
             callbacks.progress(static_cast<int>(count * 25 / n));
 
-        const QString keyText = record[0].doubledQuotes ? record[0].value() : QString();
-        const QStringView key = record[0].doubledQuotes ? QStringView(keyText) : record[0].text;
-        QString entryText = record[1].value();
-        KeyForms::ReadKey read = KeyForms::fromStored(key, entryText);
-        if (read.droppedFifthWeek) {
-            if (callbacks.fifthWeekDropped)
-                callbacks.fifthWeekDropped(read.fifthWeekMessage);
+        ReadRecord read = readRecord(records[r]);
+        if (!read.fifthWeekMessage.isEmpty() && callbacks.fifthWeekDropped)
+            callbacks.fifthWeekDropped(read.fifthWeekMessage);
+        if (!read.kept)
             continue;
-        }
-        if (read.entry.dateKey.isEmpty())
-            continue;
-
         ScheduleEntry &entry = kept[count];
         entry = std::move(read.entry);
-        entry.text = std::move(entryText);
-        entry.colorNumber = readColorNumber(record[2].text);
-        entry.alarm = record[3].value();
+        if (!notUnderstood.empty() && !notUnderstood[r].isEmpty()) {
+            QByteArray raw = notUnderstood[r];
+            // The last record of a file may have had no line end.
+            if (!raw.endsWith('\n') && !raw.endsWith('\r'))
+                raw += "\r\n";
+            if (firstRecordGives(raw, entry, 1))
+                entry.recordAsRead = std::move(raw);
+        }
         ++count;
     }
 
@@ -406,10 +548,17 @@ QByteArray toBytes(const ScheduleTable &table)
     qsizetype bound = 0;
     table.forEachUsed([&](int, const ScheduleEntry &entry) {
         const qsizetype key = entry.dateKey.isPlain() ? KeyForms::MaxWrittenKey : entry.dateKey.text().size();
-        bound += RecordWriter::bound(entry, key);
+        bound += std::max(RecordWriter::bound(entry, key), entry.recordAsRead.size());
     });
     RecordWriter out(bound);
     table.forEachUsed([&](int, const ScheduleEntry &entry) {
+        // A record with bytes no encoding reads goes back byte for byte
+        // while nothing of it has changed: a save never alters what the
+        // program did not understand.
+        if (!entry.recordAsRead.isEmpty() && isUnchangedSinceRead(entry)) {
+            out.bytes(entry.recordAsRead);
+            return;
+        }
         // A plain key is written from its numbers; any other one as text.
         if (!out.asciiKey(entry))
             out.quoted(KeyForms::toStored(entry));

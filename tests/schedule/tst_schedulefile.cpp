@@ -3,6 +3,7 @@
 
 #include "schedule/MonthResolver.h"
 #include "schedule/ScheduleFile.h"
+#include "schedule/SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -32,6 +34,9 @@ private Q_SLOTS:
     void textsReadBackUnchanged_data();
     void textsReadBackUnchanged();
     void shiftJisFile();
+    void bytesNoEncodingReadsGoBackAsRead_data();
+    void bytesNoEncodingReadsGoBackAsRead();
+    void changedRecordIsWrittenFromItsText();
     void fifthWeekEntriesDroppedWithMessage();
     void progressStaysBelow25();
     void missingFile();
@@ -294,6 +299,49 @@ void TestScheduleFile::shiftJisFile()
     QCOMPARE(readFile(path), contents.toUtf8());
 }
 
+void TestScheduleFile::bytesNoEncodingReadsGoBackAsRead_data()
+{
+    // A record from a Shift_JIS file with bytes that are no character there
+    // (nor in UTF-8), between records in UTF-8 and in valid Shift_JIS.
+    QTest::addColumn<QByteArray>("damage");
+    QTest::newRow("byte no lead byte") << QByteArray("\"2024/5/12\",\"\x89\xef\xfd\x8b\x63\",0,\"\"");
+    QTest::newRow("unassigned double byte") << QByteArray("\"9999/5/2sun\",\"\x85\x40\",13,\"\"");
+    QTest::newRow("lead byte before the closing quote") << QByteArray("\"2024/5/12\",\"abc\x81\",0,\"9:30\"");
+    QTest::newRow("lead byte at the record's end") << QByteArray("\"2024/5/12\",\"x\",0,\x82");
+    QTest::newRow("in the key, kept as read") << QByteArray("\"2024/\xfd/1\",\"\x89\xef\x8b\x63\",0,\"\"");
+    QTest::newRow("on the second line of a text")
+        << QByteArray("\"9999/99/15\",\"\x8b\x8b\x97\xbf\r\n\xa0\x80\",9,\"\"");
+}
+
+void TestScheduleFile::bytesNoEncodingReadsGoBackAsRead()
+{
+    QFETCH(QByteArray, damage);
+    const QByteArray bytes =
+        "\"1999/7/4\",\"前の予定\",12,\"\"\r\n" + damage + "\r\n\"9999/99/2tue\",\"\x8c\xe3\",9,\"\"\r\n";
+    ScheduleTable table;
+    ScheduleFile::loadFromBytes(table, bytes);
+    QCOMPARE(table.ScheduleCount(), 3);
+    QCOMPARE(table.at(0).text, u"前の予定"_s);
+    QCOMPARE(table.at(2).text, u"後"_s);
+    // The records it understood are written in UTF-8, as ever.
+    QCOMPARE(ScheduleFile::toBytes(table),
+             "\"1999/7/4\",\"前の予定\",12,\"\"\r\n" + damage + "\r\n\"9999/99/2tue\",\"後\",9,\"\"\r\n");
+}
+
+void TestScheduleFile::changedRecordIsWrittenFromItsText()
+{
+    const QByteArray bytes =
+        "\"2024/5/12\",\"\x89\xef\xfd\x8b\x63\",0,\"\"\r\n\"2024/5/13\",\"x\xfd\",1,\"\"\r\n";
+    ScheduleTable table;
+    ScheduleFile::loadFromBytes(table, bytes);
+    QCOMPARE(table.ScheduleCount(), 2);
+    table.setTextAndColor(0, u"会議"_s, 3);
+    table.setAlarm(1, u"9:00"_s);
+    const QByteArray saved = ScheduleFile::toBytes(table);
+    QVERIFY2(saved.startsWith("\"2024/5/12\",\"会議\",3,\"\"\r\n\"2024/5/13\",\"x"), saved.constData());
+    QVERIFY2(saved.endsWith("\",1,\"9:00\"\r\n"), saved.constData());
+}
+
 void TestScheduleFile::fifthWeekEntriesDroppedWithMessage()
 {
     const QByteArray bytes = "\"1999/7/4\",\"a\",12,\"\"\r\n"
@@ -466,7 +514,10 @@ void TestScheduleFile::failedSaveKeepsPreviousFile()
         result = ScheduleFile::saveScheduleFile(table, path);
     }
     QVERIFY(!result.ok);
-    QVERIFY(!result.error.isEmpty());
+    // Told in the error's own words, as a full disk is.
+    QCOMPARE(result.error, systemErrorText(EFBIG));
+    QVERIFY2(!result.error.contains(u"未知"_s) && !result.error.contains(u"Unknown"_s),
+             qPrintable(result.error));
     QCOMPARE(readFile(path), previous);
     // No half-written file is left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Cal.ini"});
