@@ -455,12 +455,14 @@ bool sameRecord(const ScheduleEntry &a, const ScheduleEntry &b)
            KeyForms::toStored(a) == KeyForms::toStored(b);
 }
 
-// Whether the first of the records in bytes gives the entry.
-bool firstRecordGives(QByteArrayView bytes, const ScheduleEntry &entry, std::size_t recordCount)
+// Whether bytes hold exactly one record, closed as it is on its own (no
+// quote left open for what follows to end), that gives the entry.
+bool isRecordOf(QByteArrayView bytes, const ScheduleEntry &entry)
 {
     const DecodedText decoded = decode(bytes);
-    const std::vector<Record> records = parseRecords(decoded.text);
-    if (records.size() != recordCount)
+    std::vector<RecordSpan> spans;
+    const std::vector<Record> records = parseRecords(decoded.text, &spans);
+    if (records.size() != 1 || spans.front().open)
         return false;
     const ReadRecord read = readRecord(records.front());
     return read.kept && sameRecord(read.entry, entry);
@@ -470,7 +472,7 @@ bool firstRecordGives(QByteArrayView bytes, const ScheduleEntry &entry, std::siz
 // changed since, so its bytes can go back as they were.
 bool isUnchangedSinceRead(const ScheduleEntry &entry)
 {
-    return firstRecordGives(entry.recordAsRead, entry, 1);
+    return isRecordOf(entry.recordAsRead, entry);
 }
 
 } // namespace
@@ -509,7 +511,7 @@ LoadResult loadFromBytes(ScheduleTable &table, const QByteArray &bytes, const Lo
             // The last record of a file may have had no line end.
             if (!raw.endsWith('\n') && !raw.endsWith('\r'))
                 raw += "\r\n";
-            if (firstRecordGives(raw, entry, 1))
+            if (isRecordOf(raw, entry))
                 entry.recordAsRead = std::move(raw);
         }
         ++count;
