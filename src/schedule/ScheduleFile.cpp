@@ -511,7 +511,9 @@ LoadResult loadFromBytes(ScheduleTable &table, const QByteArray &bytes, const Lo
             // The last record of a file may have had no line end.
             if (!raw.endsWith('\n') && !raw.endsWith('\r'))
                 raw += "\r\n";
-            if (isRecordOf(raw, entry))
+            // Bytes that read as a byte order mark would be one when the
+            // record comes first in the file the save writes.
+            if (!raw.startsWith("\xEF\xBB\xBF") && isRecordOf(raw, entry))
                 entry.recordAsRead = std::move(raw);
         }
         ++count;
