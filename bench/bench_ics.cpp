@@ -1,6 +1,8 @@
 // Times the iCalendar export and import of 1,000, 10,000 and 100,000 entries
 // of every kind with Japanese texts, the import into an empty table and
-// again into the full one (where every entry is found already there).
+// again into the full one (where every entry is found already there); then
+// the import of one event whose DESCRIPTION is a single unfolded line of 5,
+// 10 and 20 MB, which should take time in proportion to its length.
 
 #include "ical/IcsExport.h"
 #include "ical/IcsImport.h"
@@ -73,6 +75,20 @@ int main(int argc, char *argv[])
             count, exported.bytes.size() / 1e6, static_cast<long long>(exportMs),
             static_cast<long long>(importMs), first.added, static_cast<long long>(againMs),
             again.alreadyPresent);
+    }
+    for (const int megabytes : {5, 10, 20}) {
+        QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//EN\r\nBEGIN:VEVENT\r\nUID:1\r\n"
+                         "DTSTART;VALUE=DATE:20240512\r\nSUMMARY:長い説明\r\nDESCRIPTION:";
+        const QByteArray chunk = u"長い一行の説明、"_s.toUtf8();
+        while (ics.size() < qsizetype(megabytes) * 1000 * 1000)
+            ics += chunk;
+        ics += "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        QElapsedTimer timer;
+        timer.start();
+        ScheduleTable table;
+        const IcsImport::Result result = IcsImport::importInto(table, ics);
+        std::printf("one %2d MB line: import %5lld ms (%d added)\n", megabytes,
+                    static_cast<long long>(timer.elapsed()), result.added);
     }
     return 0;
 }

@@ -1,8 +1,11 @@
-# kumomado_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI] [SYSTEM] [TIMEOUT <s>])
+# kumomado_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI] [PROGRAM] [SYSTEM] [TIMEOUT <s>])
 # Registers one Qt Test program with CTest and pins the world it runs in:
 # a fixed locale and time zone, and the offscreen platform for window tests.
+# PROGRAM: the test runs the built program (KUMOMADO_BINARY) without a
+# display. SYSTEM: it runs the program under an X server of its own, one
+# system test at a time (label system).
 function(kumomado_add_test)
-  cmake_parse_arguments(T "GUI;SYSTEM" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;PROGRAM;SYSTEM" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
@@ -18,8 +21,11 @@ function(kumomado_add_test)
   if(T_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
-  if(T_SYSTEM)
+  if(T_PROGRAM OR T_SYSTEM)
     list(APPEND env "KUMOMADO_BINARY=$<TARGET_FILE:kumomado>")
+    add_dependencies(${T_NAME} kumomado)
+  endif()
+  if(T_SYSTEM)
     set_tests_properties(${T_NAME} PROPERTIES LABELS system RESOURCE_LOCK xserver)
   endif()
   if(NOT T_TIMEOUT)

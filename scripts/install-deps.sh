@@ -11,6 +11,8 @@ packages=(
   fonts-noto-cjk
   # The toolkit's own texts (message-box buttons, dialogs) in Japanese.
   qt6-translations-l10n
+  # The menu icon's PNG sizes, rendered from the SVG when building.
+  librsvg2-bin
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xauth xkb-data x11-xkb-utils xdotool openbox trayer x11-utils)
@@ -20,6 +22,14 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(clang libclang-rt-14-dev)
   # The independent RRULE expansion that checks the exported rules.
   packages+=(python3-dateutil)
+  # The formatting check: every C++ file as clang-format writes it.
+  packages+=(clang-format)
+  # The Debian package: built by CPack with its dependencies computed by
+  # dpkg-shlibdeps, its metainfo, desktop entry and manual pages validated.
+  packages+=(dpkg-dev appstream desktop-file-utils man-db)
+  # Independent readers of the export: calcurse imports it, and
+  # recurring-ical-events (over python3-icalendar) expands its rules.
+  packages+=(calcurse python3-icalendar python3-recurring-ical-events)
 fi
 
 missing=()

@@ -44,7 +44,13 @@ int main(int argc, char *argv[])
     QtMessageBox messages;
     SystemClock clock;
     const std::unique_ptr<DesktopWindowing> desktop = DesktopWindowing::create();
-    KumomadoApp kumomado(AppServices{&messages, &clock, desktop.get(), {}, {}, true, &scheduleAhead});
+    KumomadoApp kumomado(AppServices{.messages = &messages,
+                                     .clock = &clock,
+                                     .desktop = desktop.get(),
+                                     .scheduleFilePath = {}, // the user's Cal.ini
+                                     .lockPath = {},         // in the user's runtime folder
+                                     .watchExitSignals = true,
+                                     .loadAhead = &scheduleAhead});
     if (!kumomado.Main())
         return 0;
     // An exit asked for during the start-up (a signal) has been carried out

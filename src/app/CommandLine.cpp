@@ -4,12 +4,15 @@
 #include "ical/IcsFile.h"
 #include "ical/IcsImport.h"
 #include "ical/IcsReport.h"
+#include "platform/Clock.h"
 #include "platform/SingleInstanceLock.h"
+#include "schedule/BoundedFileRead.h"
 #include "schedule/ScheduleFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <optional>
@@ -18,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Command { Help, ExportIcs, ImportIcs };
+enum class Command { Help, Version, ExportIcs, ImportIcs };
 
 struct Parsed
 {
@@ -45,6 +48,8 @@ Parsed parse(const QStringList &arguments)
         bool takesFile = false;
         if (argument == u"--help" || argument == u"-h") {
             command = Command::Help;
+        } else if (argument == u"--version") {
+            command = Command::Version;
         } else {
             for (const auto &[option, kind] :
                  {std::pair{ExportOption, Command::ExportIcs}, std::pair{ImportOption, Command::ImportIcs}}) {
@@ -85,7 +90,9 @@ QString helpText(const QString &schedulePath)
            u"                      FILE が - なら標準出力に書き出します。\n"
            u"  --import-ics FILE   iCalendar のファイル FILE の予定を予定ファイルに取り込みます。\n"
            u"                      既にある予定（日付と内容が同じもの）は加えません。\n"
-           u"                      表せないもの（毎週の繰り返しなど）は数えて標準エラーに並べます。\n"
+           u"                      取り込まなかった予定（毎週の繰り返しなど）と、取り込んだ予定から\n"
+           u"                      落としたもの（説明、場所など）は、数えて標準エラーに並べます。\n"
+           u"  --version           バージョンを表示します。\n"
            u"  -h, --help          この説明を表示します。\n"
            u"\n"
            u"どちらのコマンドもウィンドウを開かず、カレンダーが起動中なら何もせずに終わります。\n"
@@ -111,6 +118,34 @@ void complain(QIODevice &err, const QString &text)
     say(err, u"kumomado: "_s + text);
 }
 
+struct CalIniWithAdded
+{
+    QByteArray bytes;
+    bool rewritten = false; // the table as the save writes it, not the file with records added
+};
+
+// Cal.ini as it was with the records from firstAdded on at its end, so that
+// an import keeps every entry it does not touch, those the calendar drops on
+// loading included. Where that would not read back as the table (a damaged
+// last record that runs on into them), the table as the save writes it.
+CalIniWithAdded calIniWithAdded(QByteArray calIni, const ScheduleTable &table, int firstAdded)
+{
+    ScheduleTable added;
+    for (int i = firstAdded; i < table.walkEnd(); ++i) {
+        if (!table.at(i).isFree())
+            added.append(table.at(i));
+    }
+    if (!calIni.isEmpty() && !calIni.endsWith('\n'))
+        calIni += "\r\n";
+    calIni += ScheduleFile::toBytes(added);
+    ScheduleTable check;
+    ScheduleFile::loadFromBytes(check, calIni);
+    const QByteArray whole = ScheduleFile::toBytes(table);
+    if (ScheduleFile::toBytes(check) == whole)
+        return {calIni, false};
+    return {whole, true};
+}
+
 class Run
 {
 public:
@@ -123,11 +158,15 @@ public:
     int exportTo(const QString &file)
     {
         ScheduleTable table;
-        if (!load(table))
+        int fifthWeek = 0;
+        if (!load(table, [&fifthWeek](const QString &) { ++fifthWeek; }))
             return CommandLine::Failure;
-        const QDateTime now =
-            m_environment.now.isValid() ? m_environment.now : QDateTime::currentDateTimeUtc();
-        const IcsExport::Result result = IcsExport::exportTable(table, now);
+        // Cal.ini is only read: such entries stay in it as they are.
+        if (fifthWeek > 0)
+            complain(m_err,
+                     u"第５週の予定 %1 件は表せないため、書き出していません（予定ファイルにはそのまま残って"
+                     u"います）。"_s.arg(fifthWeek));
+        const IcsExport::Result result = IcsExport::exportTable(table, m_environment.clock.now());
         const QString summary = IcsReport::exportSummary(result);
         if (file == u"-") {
             if (m_out.write(result.bytes) != result.bytes.size()) {
@@ -153,9 +192,25 @@ public:
             complain(m_err, read.error);
             return CommandLine::Failure;
         }
+        // The table finds the entries already there; the file itself is kept
+        // as it is, entries the calendar would drop on loading and all, and
+        // only the new records are added at its end.
         ScheduleTable table;
-        if (!load(table))
+        QStringList fifthWeek;
+        if (!load(table, [&fifthWeek](const QString &message) { fifthWeek << message; }))
             return CommandLine::Failure;
+        QByteArray calIni;
+        if (QFileInfo::exists(m_schedulePath)) {
+            const BoundedFileRead::Result current =
+                BoundedFileRead::read(m_schedulePath, ScheduleFile::MaxFileBytes);
+            if (!current.ok) {
+                complain(m_err, u"予定ファイル %1 を読み込めません: %2"_s.arg(
+                                    QDir::toNativeSeparators(m_schedulePath), current.error));
+                return CommandLine::Failure;
+            }
+            calIni = current.bytes;
+        }
+        const int before = table.walkEnd();
         const IcsImport::Result result = IcsImport::importInto(table, read.bytes);
         if (!result.ok) {
             complain(m_err, u"%1: %2 予定ファイルは変えていません。"_s.arg(QDir::toNativeSeparators(file),
@@ -163,11 +218,16 @@ public:
             return CommandLine::Failure;
         }
         if (result.added > 0) {
-            const ScheduleFile::SaveResult saved = ScheduleFile::saveScheduleFile(table, m_schedulePath);
-            if (!saved.ok) {
-                complain(m_err, u"予定ファイル %1 に書き込めません: %2"_s.arg(
-                                    QDir::toNativeSeparators(m_schedulePath), saved.error));
+            const CalIniWithAdded written = calIniWithAdded(calIni, table, before);
+            QDir().mkpath(QFileInfo(m_schedulePath).absolutePath());
+            if (const QString error = IcsFile::write(m_schedulePath, written.bytes); !error.isEmpty()) {
+                complain(m_err, error);
                 return CommandLine::Failure;
+            }
+            // Written whole, the file no longer holds what loading dropped.
+            if (written.rewritten) {
+                for (const QString &message : fifthWeek)
+                    complain(m_err, message);
             }
         }
         say(m_out,
@@ -181,10 +241,10 @@ private:
     // The calendar's own reading of Cal.ini: a missing file is an empty
     // table; one that cannot be read stops the command, so that an import
     // never writes over it.
-    bool load(ScheduleTable &table)
+    bool load(ScheduleTable &table, const std::function<void(const QString &)> &fifthWeekDropped)
     {
         ScheduleFile::LoadCallbacks callbacks;
-        callbacks.fifthWeekDropped = [this](const QString &message) { complain(m_err, message); };
+        callbacks.fifthWeekDropped = fifthWeekDropped;
         const ScheduleFile::LoadResult loaded =
             ScheduleFile::LoadScheduleFile(table, m_schedulePath, callbacks);
         if (loaded.readFailed) {
@@ -225,6 +285,10 @@ int CommandLine::run(const QStringList &arguments, const Environment &environmen
                                                              : environment.schedulePath));
         return Success;
     }
+    if (*parsed.command == Command::Version) {
+        say(out, u"kumomado "_s + QLatin1StringView(KUMOMADO_VERSION));
+        return Success;
+    }
 
     SingleInstanceLock lock(environment.lockPath);
     if (!lock.tryLock()) {
@@ -243,7 +307,8 @@ int CommandLine::runForProcess()
     QFile err;
     if (!out.open(stdout, QIODevice::WriteOnly) || !err.open(stderr, QIODevice::WriteOnly))
         return Failure;
-    const int status = run(QCoreApplication::arguments().mid(1), Environment{}, out, err);
+    const SystemClock clock;
+    const int status = run(QCoreApplication::arguments().mid(1), Environment{clock, {}, {}}, out, err);
     out.flush();
     err.flush();
     return status;

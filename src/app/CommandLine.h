@@ -1,17 +1,18 @@
 #pragma once
 
-#include <QDateTime>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
 
 // The program's commands, worked through on Cal.ini without a window (and
-// without a display): an iCalendar export and import, and the help. With no
-// argument the program is the calendar.
+// without a display): an iCalendar export and import, the help and the
+// version. With no argument the program is the calendar.
 //
 // While the calendar runs it holds the table in memory and writes Cal.ini
 // when it ends, over anything written meanwhile: so a command refuses to run
 // then, by the same lock that refuses a second calendar.
+class Clock;
+
 class CommandLine
 {
 public:
@@ -25,16 +26,16 @@ public:
     // What the commands work on; tests hand their own.
     struct Environment
     {
+        const Clock &clock;   // the time of an export (DTSTAMP)
         QString schedulePath; // empty: the user's Cal.ini
         QString lockPath;     // empty: the lock in the user's runtime folder
-        QDateTime now;        // the time of an export (DTSTAMP); invalid: the clock
     };
 
     // Whether the program was started as a command: its first argument is
-    // a long option ("--export-ics", "--help", or a mistyped one, which is
-    // told) or "-h". The toolkit's own options have one dash ("-platform",
-    // and "-session ..." with which a restored desktop session starts the
-    // program): with those the calendar starts.
+    // a long option ("--export-ics", "--help", "--version", or a mistyped
+    // one, which is told) or "-h". The toolkit's own options have one dash
+    // ("-platform", and "-session ..." with which a restored desktop session
+    // starts the program): with those the calendar starts.
     static bool isCommand(int argc, char **argv);
 
     // Runs the command of arguments (without the program name). Results go

@@ -11,7 +11,7 @@
 #include "calendar/CalendarMouse.h"
 #include "calendar/StartingFrm.h"
 #include "calendar/StoredImagePanel.h"
-#include "dialogs/AboutBox.h"
+#include "dialogs/AboutDialog.h"
 #include "dialogs/JumpDialog.h"
 #include "editor/ScheduleEditor.h"
 #include "monthlist/MonthList.h"
@@ -215,9 +215,6 @@ void KumomadoApp::loadSchedules()
     if (m_ending)
         return;
     m_tableLoaded = true;
-    if (result.fileMissing) {
-        m_calendar->moveToTopLeft();
-    }
     m_scheduleSaveMode = result.saveMode();
     for (const QString &message : std::as_const(fifthWeekMessages)) {
         if (m_ending)
@@ -258,13 +255,16 @@ void KumomadoApp::ensureCalendar()
                 m_splash->setProgress(percent);
         });
         connect(m_calendar.get(), &CalendarFrm::queryUnload, this, &KumomadoApp::exitFromOutside);
+        // Every message goes where the user looks for the program: the
+        // calendar's screen.
+        m_services.messages->centreOnScreenOf(m_calendar.get());
 
         // The menu window is loaded with the calendar; its tray icon is
         // added later in the start-up.
         m_menu = std::make_unique<CalendarMenuFrm>();
         connect(m_menu->exitItem(), &QAction::triggered, this, &KumomadoApp::exitFromMenu);
-        m_commands = std::make_unique<CalendarCommands>(m_state, *m_menu, *m_calendar, *m_calendar,
-                                                        *m_services.messages, m_openers, *m_services.desktop);
+        m_commands = std::make_unique<CalendarCommands>(m_state, *m_menu, *m_calendar, *m_services.messages,
+                                                        m_openers, *m_services.desktop);
         m_mouse = std::make_unique<CalendarMouse>(m_state, *m_calendar, *m_commands, *m_services.desktop);
 
         m_editor =
@@ -276,20 +276,22 @@ void KumomadoApp::ensureCalendar()
                                               *m_services.desktop);
         m_openers.showJump = [this] { m_jump->show(); };
         m_links = std::make_unique<QtLinkOpener>();
-        m_about = std::make_unique<AboutBox>(m_state, *m_calendar, *m_services.messages, *m_links,
-                                             *m_services.desktop);
+        m_about = std::make_unique<AboutDialog>(m_state, *m_calendar, *m_services.messages, *m_links,
+                                                *m_services.desktop);
         m_openers.showAbout = [this] { m_about->show(); };
         m_colorChooser = std::make_unique<QtColorChooser>();
         m_appearance = std::make_unique<CalendarAppearanceAdapter>(m_state, *m_calendar);
         m_options = std::make_unique<OptionsDialog>(
-            m_state, *m_calendar, *m_appearance, *m_colorChooser, *m_services.desktop, [this] {
+            m_state, *m_calendar, *m_appearance, *m_colorChooser, *m_services.desktop, *m_services.messages,
+            [this] {
                 return OptionFrm::Environment{m_services.desktop->fontFamilies(),
-                                              m_services.desktop->canReadScreen(), m_services.clock->today()};
+                                              m_services.desktop->canReadScreen(), m_services.clock->today(),
+                                              QCoreApplication::applicationFilePath()};
             });
         m_openers.showOptions = [this] { m_options->show(); };
 
-        m_monthList =
-            std::make_unique<MonthList>(m_state, *m_calendar, *m_services.messages, *m_services.desktop);
+        m_monthList = std::make_unique<MonthList>(m_state, *m_calendar, *m_services.messages,
+                                                  *m_services.desktop, *m_services.clock);
         m_openers.openMonthList = [this] {
             // The list opens the same windows as the popup menu does.
             m_monthList->setOpeners(m_openers);

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-class AboutBox;
+class AboutDialog;
 class AlarmTimer;
 class CalendarAppearanceAdapter;
 class CalendarCommands;
@@ -58,7 +58,7 @@ public:
     CalendarCommands *commands() const { return m_commands.get(); }
     ScheduleEditor *editor() const { return m_editor.get(); }
     JumpDialog *jumpDialog() const { return m_jump.get(); }
-    AboutBox *aboutBox() const { return m_about.get(); }
+    AboutDialog *aboutDialog() const { return m_about.get(); }
     MonthList *monthList() const { return m_monthList.get(); }
     AlarmTimer *alarmTimer() const { return m_alarms.get(); }
     OptionsDialog *optionsDialog() const { return m_options.get(); }
@@ -101,7 +101,7 @@ private:
     std::unique_ptr<AlarmTimer> m_alarms;
     std::unique_ptr<LinkOpener> m_links;
     std::unique_ptr<JumpDialog> m_jump;
-    std::unique_ptr<AboutBox> m_about;
+    std::unique_ptr<AboutDialog> m_about;
     std::unique_ptr<MonthList> m_monthList;
     std::unique_ptr<ColorChooser> m_colorChooser;
     std::unique_ptr<CalendarAppearanceAdapter> m_appearance;

@@ -11,6 +11,7 @@ struct WindowOpeners
     // The month list for the calendar's shown month.
     std::function<void()> openMonthList;
     std::function<void()> showJump;
+    // Marks the options open and disables the calendar, then shows them.
     std::function<void()> showOptions;
     std::function<void()> showAbout;
 };

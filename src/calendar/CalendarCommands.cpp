@@ -3,11 +3,12 @@
 #include "app/AppState.h"
 #include "app/CalendarControl.h"
 #include "app/WindowOpeners.h"
-#include "calendar/CalendarGridView.h"
 #include "calendar/CalendarMenuFrm.h"
 #include "platform/DesktopWindowing.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
+#include "schedule/DateRules.h"
+#include "schedule/MonthCells.h"
 #include "schedule/MonthPaging.h"
 #include "schedule/MonthTitle.h"
 #include "schedule/ScheduleDeletion.h"
@@ -16,10 +17,9 @@
 #include <QWidget>
 
 CalendarCommands::CalendarCommands(AppState &state, CalendarMenuFrm &menu, CalendarControl &calendar,
-                                   const CalendarGridView &grid, MessageBox &messages,
-                                   const WindowOpeners &openers, const DesktopWindowing &desktop,
-                                   QObject *parent)
-    : QObject(parent), m_state(state), m_menu(menu), m_calendar(calendar), m_grid(grid), m_messages(messages),
+                                   MessageBox &messages, const WindowOpeners &openers,
+                                   const DesktopWindowing &desktop, QObject *parent)
+    : QObject(parent), m_state(state), m_menu(menu), m_calendar(calendar), m_messages(messages),
       m_openers(openers), m_desktop(desktop)
 {
     connect(m_menu.editItem(), &QAction::triggered, this, &CalendarCommands::editSelectedDay);
@@ -35,12 +35,8 @@ CalendarCommands::CalendarCommands(AppState &state, CalendarMenuFrm &menu, Calen
             m_openers.showJump();
     });
     connect(m_menu.optionsItem(), &QAction::triggered, this, [this] {
-        if (!m_openers.showOptions)
-            return;
-        m_state.OptionsOpen = true;
-        m_calendar.disableCalendar();
-        WaitCursor wait;
-        m_openers.showOptions();
+        if (m_openers.showOptions)
+            m_openers.showOptions();
     });
     connect(m_menu.bottomItem(), &QAction::triggered, this, &CalendarCommands::toggleBottomView);
     connect(m_menu.aboutItem(), &QAction::triggered, this, [this] {
@@ -74,7 +70,8 @@ void CalendarCommands::PopupMenuShow()
 void CalendarCommands::PopupMenuShowAt(const QPoint &globalPos)
 {
     if (m_state.SelectedCell != 0) {
-        const QString day = m_grid.cellCaption(m_state.SelectedCell);
+        const int shown = MonthCells::dayInCell(m_state.DisplayedMonth, m_state.SelectedCell);
+        const QString day = shown > 0 ? QString::number(shown) : QString();
         m_menu.editItem()->setText(day + QStringLiteral("日の予定編集(&E)"));
         m_menu.deleteItem()->setText(day + QStringLiteral("日の予定削除(&D)"));
         setDayCommandsEnabled(m_dayCommandsEnabled);
@@ -83,7 +80,8 @@ void CalendarCommands::PopupMenuShowAt(const QPoint &globalPos)
         m_menu.deleteItem()->setText(QStringLiteral("日の予定削除(&D)"));
         setDayCommandsEnabled(false);
     }
-    m_menu.listItem()->setText(m_grid.cellCaption(0) + QStringLiteral("の一覧(&M)"));
+    const DateRules::KeyParts month = DateRules::readParts(m_state.DisplayedMonth);
+    m_menu.listItem()->setText(MonthTitle::text(month.year, month.month) + QStringLiteral("の一覧(&M)"));
     updateOpenerItems();
     m_menu.popupAt(globalPos, m_state.settings.BottomView);
 }
@@ -96,9 +94,7 @@ void CalendarCommands::popupFromTray()
 
 int CalendarCommands::selectedDay() const
 {
-    if (m_state.SelectedCell < 8)
-        return 0;
-    return MonthPaging::captionNumber(m_grid.cellCaption(m_state.SelectedCell));
+    return MonthCells::dayInCell(m_state.DisplayedMonth, m_state.SelectedCell);
 }
 
 void CalendarCommands::previousMonth()
@@ -118,8 +114,8 @@ void CalendarCommands::editSelectedDay()
     const int day = selectedDay();
     if (day == 0 || !m_openers.openScheduleEditor)
         return;
-    const QString title = m_grid.cellCaption(0);
-    m_openers.openScheduleEditor(MonthTitle::year(title), MonthTitle::month(title), day);
+    const DateRules::KeyParts month = DateRules::readParts(m_state.DisplayedMonth);
+    m_openers.openScheduleEditor(month.year, month.month, day);
 }
 
 void CalendarCommands::deleteSelectedDay()

@@ -6,7 +6,6 @@
 struct AppState;
 struct WindowOpeners;
 class CalendarControl;
-class CalendarGridView;
 class CalendarMenuFrm;
 class DesktopWindowing;
 class MessageBox;
@@ -22,9 +21,9 @@ class CalendarCommands : public QObject
 public:
     // openers and desktop belong to the owner and must outlive the commands;
     // openers may be filled in later.
-    CalendarCommands(AppState &state, CalendarMenuFrm &menu, CalendarControl &calendar,
-                     const CalendarGridView &grid, MessageBox &messages, const WindowOpeners &openers,
-                     const DesktopWindowing &desktop, QObject *parent = nullptr);
+    CalendarCommands(AppState &state, CalendarMenuFrm &menu, CalendarControl &calendar, MessageBox &messages,
+                     const WindowOpeners &openers, const DesktopWindowing &desktop,
+                     QObject *parent = nullptr);
 
     const WindowOpeners &openers() const { return m_openers; }
 
@@ -53,7 +52,6 @@ private:
     AppState &m_state;
     CalendarMenuFrm &m_menu;
     CalendarControl &m_calendar;
-    const CalendarGridView &m_grid;
     MessageBox &m_messages;
     const WindowOpeners &m_openers;
     const DesktopWindowing &m_desktop;

@@ -21,10 +21,6 @@ namespace {
 
 constexpr int WindowWidthUnits = 1665;
 constexpr int WindowHeightUnits = 1770;
-// How long after the program showed or moved the window a move it did not
-// make is the window manager's doing (or a late report of an earlier move)
-// rather than the user's.
-constexpr int MapSettleMs = 1500;
 // How long after a show the window manager has surely placed the window.
 constexpr int PlaceCheckDelayMs = 300;
 // How many times, that far apart, a shown window is looked at until the
@@ -79,12 +75,6 @@ void CalendarFrm::placeBySettings()
     placeAt(m_desktop.placeOnScreens(QRect(stored, size())));
 }
 
-void CalendarFrm::moveToTopLeft()
-{
-    const QRect screen = m_desktop.primaryGeometry();
-    placeAt(screen.isNull() ? QPoint(0, 0) : screen.topLeft());
-}
-
 void CalendarFrm::placeAt(const QPoint &place)
 {
     m_placed = place;
@@ -136,7 +126,7 @@ void CalendarFrm::moveEvent(QMoveEvent *event)
     // Right after the program showed or moved the window, moves are the
     // window manager placing it or late reports of the program's own: the
     // look after a show sees to them.
-    if (m_placeCheckPending || m_dragger.isDragging() || m_sincePlaced.elapsed() < MapSettleMs)
+    if (m_placeCheckPending || m_dragger.isDragging() || m_sincePlaced.elapsed() < m_mapSettleMs)
         return;
     m_placeCheckPending = true;
     QMetaObject::invokeMethod(

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/CalendarControl.h"
-#include "calendar/CalendarGridView.h"
 #include "calendar/DesktopSnapshot.h"
 #include "calendar/DrawQueue.h"
 #include "calendar/ShortLivedWindowWatch.h"
@@ -29,7 +28,7 @@ class MonthGrid;
 //
 // Draws and desktop copies let pending window events run; what is asked for
 // in the middle of one waits in a DrawQueue until it has ended.
-class CalendarFrm : public QWidget, public CalendarControl, public CalendarGridView
+class CalendarFrm : public QWidget, public CalendarControl
 {
     Q_OBJECT
 
@@ -45,8 +44,6 @@ public:
 
     // Places the window at the settings Left and Top (units).
     void placeBySettings();
-    // Moves the window's top left corner to the screen's, as a first start does.
-    void moveToTopLeft();
     // Places the title by MonthIcon: left 150 beside the month pictures, or
     // left 400 with the pictures hidden.
     void placeTitle();
@@ -88,7 +85,7 @@ public:
     void disableCalendar() override;
     QWidget *calendarWindow() override { return this; }
     // The caption of a cell's text label (0 the title, 8 to 49 the days).
-    QString cellCaption(int cell) const override;
+    QString cellCaption(int cell) const;
 
     // The frame and the line under the title in BoxColor, with CalendarBox on.
     void drawFrame();
@@ -103,6 +100,10 @@ public:
     // How often a draw of many entries lets pending events run between them;
     // 0: after every placed entry.
     void setEntryEventInterval(int ms) { m_entryEventIntervalMs = ms; }
+    // How long after the program showed or moved the window a move it did
+    // not make is taken for the window manager's placing rather than the
+    // user's; after that a move is where the window is kept.
+    void setMapSettleTime(int ms) { m_mapSettleMs = ms; }
 
 Q_SIGNALS:
     // The window is about to close for whatever reason (the system closing it,
@@ -143,6 +144,9 @@ private:
     QDate m_today;
     QPoint m_placed;             // where the program last put the window
     QElapsedTimer m_sincePlaced; // since the program last showed or moved the window
+    // Moves the window manager makes in placing the window, or late reports
+    // of the program's own, come within this time.
+    int m_mapSettleMs = 1500;
     bool m_placeCheckPending = false;
 
     bool m_snapshotting = false; // hidden for the desktop copy

@@ -149,10 +149,10 @@ void CalendarMouse::backgroundReleased(Qt::MouseButton button)
 
 void CalendarMouse::backgroundClicked()
 {
-    // The old hand-over of the keyboard focus to the menu window and back
-    // made the transparent calendar the active window after a click. Here
-    // the window manager activates a clicked window itself; activating it
-    // explicitly does the same where a window manager does not.
+    // A click makes the transparent calendar the active window, as long as
+    // it is not kept at the bottom. The window manager activates a clicked
+    // window itself; activating it explicitly does the same where a window
+    // manager does not.
     if (m_state.settings.Transparency && !m_state.settings.BottomView && m_calendar.isEnabled())
         m_calendar.activateWindow();
 }

@@ -4,7 +4,6 @@
 
 #include <QElapsedTimer>
 #include <QImage>
-#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -27,12 +26,7 @@ DesktopSnapshot::DesktopSnapshot(DesktopWindowing &desktop) : m_desktop(desktop)
 void DesktopSnapshot::letEventsRunFor(int ms) const
 {
     m_desktop.letEventsRun(ms);
-    QThread::msleep(ulong(ms));
-}
-
-QPixmap DesktopSnapshot::copyNow(const QWidget *window) const
-{
-    return m_desktop.copy(window->geometry());
+    m_desktop.pause(ms);
 }
 
 QPixmap DesktopSnapshot::takeUnder(QWidget *window, const QPoint &placed, const BeforeShow &beforeShow) const
@@ -48,8 +42,10 @@ QPixmap DesktopSnapshot::takeUnder(QWidget *window, const QPoint &placed, const 
     const QRect place(placed, window->size());
     // A window mapped again goes on top of the others; it is put back where
     // it lay, so that no window the user had in front of it ends up behind
-    // it, showing through as part of the copy.
-    const quint32 above = wasVisible ? m_desktop.windowAbove(window) : 0;
+    // it (showing through as part of the copy), and none it lay in front of
+    // ends up over it.
+    const DesktopWindowing::OrderPlace order =
+        wasVisible ? m_desktop.orderPlace(window) : DesktopWindowing::OrderPlace();
     if (wasVisible) {
         window->hide();
         waitUntilOffScreen(window);
@@ -63,8 +59,8 @@ QPixmap DesktopSnapshot::takeUnder(QWidget *window, const QPoint &placed, const 
         window->show();
         // The window manager takes the request after the mapping, before
         // the window's first paint reaches the screen.
-        if (above)
-            m_desktop.restackBelow(window, above);
+        if (order.isKnown())
+            m_desktop.restoreOrderPlace(order);
         waitUntilExposed(window);
     }
     return copy;

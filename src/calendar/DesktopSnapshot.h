@@ -26,9 +26,6 @@ public:
     using BeforeShow = std::function<void(const QPixmap &copy)>;
     QPixmap takeUnder(QWidget *window, const QPoint &placed, const BeforeShow &beforeShow = {}) const;
 
-    // The pixels under the window's area as the screen shows them now.
-    QPixmap copyNow(const QWidget *window) const;
-
 private:
     void waitUntilOffScreen(QWidget *window) const;
     QPixmap settledCopy(const QRect &place) const;

@@ -12,25 +12,13 @@ JumpDialog::~JumpDialog() = default;
 
 void JumpDialog::show()
 {
-    if (!m_form) {
-        m_form = std::make_unique<JumpFrm>(m_state, m_calendar, m_messages, m_clock, m_desktop, m_monthList);
-        connect(m_form.get(), &JumpFrm::unloaded, this, &JumpDialog::unload);
-    }
-    m_form->show();
-    m_form->raise();
-    m_form->activateWindow();
+    JumpFrm &form = m_forms.loaded(this, [this](MonthListControl *monthList) {
+        return std::make_unique<JumpFrm>(m_state, m_calendar, m_messages, m_clock, m_desktop, monthList);
+    });
+    FormHolder<JumpFrm>::bringForward(form);
 }
 
 void JumpDialog::setMonthList(MonthListControl *monthList)
 {
-    m_monthList = monthList;
-    if (m_form)
-        m_form->setMonthList(monthList);
-}
-
-void JumpDialog::unload()
-{
-    // Called from the form's own close event: it goes once that has returned.
-    if (m_form)
-        m_form.release()->deleteLater();
+    m_forms.setMonthList(monthList);
 }

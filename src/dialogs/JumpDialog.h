@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "app/FormHolder.h"
 
-#include <memory>
+#include <QObject>
 
 struct AppState;
 class CalendarControl;
@@ -30,16 +30,13 @@ public:
     void setMonthList(MonthListControl *monthList);
 
     // The open form, or null.
-    JumpFrm *form() const { return m_form.get(); }
+    JumpFrm *form() const { return m_forms.form(); }
 
 private:
-    void unload();
-
     AppState &m_state;
     CalendarControl &m_calendar;
     MessageBox &m_messages;
     const Clock &m_clock;
     DesktopWindowing &m_desktop;
-    MonthListControl *m_monthList = nullptr;
-    std::unique_ptr<JumpFrm> m_form;
+    FormHolder<JumpFrm> m_forms;
 };

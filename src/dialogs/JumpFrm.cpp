@@ -121,8 +121,8 @@ void JumpFrm::buildControls()
 void JumpFrm::load(const Clock &clock)
 {
     const QDate today = clock.today();
-    // Judgement: a clock outside the years a jump can reach shows the
-    // nearest of them, which the spin can hold.
+    // A clock outside the years a jump can reach shows the nearest of them,
+    // which the spin can hold.
     m_yearSpin->setValue(std::clamp(today.year(), JumpInput::FirstYear, JumpInput::LastYear));
     m_monthSpin->setValue(today.month());
     // Shown even where setting the value raised no change (January).

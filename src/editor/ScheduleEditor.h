@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "app/FormHolder.h"
 
-#include <memory>
+#include <QObject>
 
 struct AppState;
 class CalendarControl;
@@ -31,15 +31,12 @@ public:
 
     // The loaded form, or null before the first opening and after the
     // close box.
-    InputBoxFrm *form() const { return m_form.get(); }
+    InputBoxFrm *form() const { return m_forms.form(); }
 
 private:
-    void unload();
-
     AppState &m_state;
     CalendarControl &m_calendar;
     MessageBox &m_messages;
     DesktopWindowing &m_desktop;
-    MonthListControl *m_monthList = nullptr;
-    std::unique_ptr<InputBoxFrm> m_form;
+    FormHolder<InputBoxFrm> m_forms;
 };

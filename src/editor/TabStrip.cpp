@@ -67,11 +67,6 @@ void TabStrip::setTabData(int index, const QVariant &data)
         m_tabs[index].data = data;
 }
 
-QColor TabStrip::tabTextColor(int index) const
-{
-    return isValid(index) ? m_tabs.at(index).textColor : QColor();
-}
-
 void TabStrip::setTabTextColor(int index, const QColor &color)
 {
     if (!isValid(index))

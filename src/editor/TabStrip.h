@@ -38,7 +38,6 @@ public:
     QVariant tabData(int index) const;
     void setTabData(int index, const QVariant &data);
     // An invalid colour gives the style's own.
-    QColor tabTextColor(int index) const;
     void setTabTextColor(int index, const QColor &color);
 
     // -1 while the strip has no tabs.

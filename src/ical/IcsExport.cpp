@@ -90,13 +90,18 @@ icalcomponent *eventOf(const ScheduleEntry &entry, const RecurrencePattern &patt
                                    icalproperty_new_rrule(icalrecurrencetype_from_string(rule.constData())));
     }
 
-    const QString summary = IcsText::displayable(entry.text);
-    // An empty SUMMARY does not read back; an empty text has none.
-    if (!summary.isEmpty())
-        icalcomponent_add_property(event, icalproperty_new_summary(summary.toUtf8().constData()));
-    // The exact text where reading SUMMARY back would not give it (a lone
-    // LF or CR, control characters).
-    if (IcsText::tableText(summary) != entry.text)
+    // SUMMARY always, empty or not: readers fail on an event without one.
+    // A text of several lines goes out as its first line there and the
+    // whole in DESCRIPTION, which reads back as the whole.
+    const QString whole = IcsText::displayable(entry.text);
+    const qsizetype lineEnd = whole.indexOf(u'\n');
+    const QString summary = lineEnd < 0 ? whole : whole.left(lineEnd);
+    icalcomponent_add_property(event, icalproperty_new_summary(summary.toUtf8().constData()));
+    if (lineEnd >= 0)
+        icalcomponent_add_property(event, icalproperty_new_description(whole.toUtf8().constData()));
+    // The exact text where reading them back would not give it (a lone LF
+    // or CR, control characters).
+    if (IcsText::tableText(whole) != entry.text)
         addX(event, IcsNames::Text, IcsText::escapeValue(entry.text));
 
     if (const QString color = IcsColor::nameOf(entry.colorNumber); !color.isEmpty())
@@ -104,14 +109,15 @@ icalcomponent *eventOf(const ScheduleEntry &entry, const RecurrencePattern &patt
     addX(event, IcsNames::Color, QByteArray::number(entry.colorNumber));
     addX(event, IcsNames::Key, IcsText::escapeValue(storedKey));
 
-    if (!entry.alarm.isEmpty()) {
-        addX(event, IcsNames::Alarm, IcsText::escapeValue(entry.alarm));
-        // The timer rings an alarm once; a VALARM on a rule would ring at
-        // every occurrence, so recurring entries keep theirs in the X-
-        // property only.
-        const std::optional<QTime> time = AlarmText::readTime(entry.alarm);
-        if (time && !pattern.recurs())
-            icalcomponent_add_component(event, alarmOf(*time, summary));
+    // The alarm as a reminder at its time of the (first) day; the own
+    // property only where the time is written otherwise than the editor
+    // writes it ("7:05"). On a rule the reminder comes with every
+    // occurrence, where the calendar rings once.
+    if (const std::optional<QTime> time = AlarmText::readTime(entry.alarm)) {
+        icalcomponent_add_component(event, alarmOf(*time, summary));
+        const AlarmText::BoxTexts boxes = AlarmText::boxTexts(*time);
+        if (AlarmText::compose(boxes.hour, boxes.minute) != entry.alarm)
+            addX(event, IcsNames::Alarm, IcsText::escapeValue(entry.alarm));
     }
     return event;
 }
@@ -143,8 +149,15 @@ Result exportTable(const ScheduleTable &table, const QDateTime &stamp)
             const IcalStringPtr text(icalcomponent_as_ical_string_r(event.get()));
             events += text.get();
             ++result.events;
+            if (!entry.alarm.isEmpty() && !AlarmText::readTime(entry.alarm))
+                ++result.alarmsNotTimes;
         } else {
-            icalproperty *p = icalproperty_new_x(IcsText::escapeValue(QString::fromUtf8(recordOf(entry))));
+            ScheduleEntry kept = entry;
+            if (!kept.alarm.isEmpty() && !AlarmText::readTime(kept.alarm)) {
+                kept.alarm.clear();
+                ++result.alarmsNotTimes;
+            }
+            icalproperty *p = icalproperty_new_x(IcsText::escapeValue(QString::fromUtf8(recordOf(kept))));
             icalproperty_set_x_name(p, IcsNames::Unplaced);
             icalparameter *where = icalparameter_new_x(QByteArray::number(position).constData());
             icalparameter_set_xname(where, IcsNames::Position);

@@ -3,12 +3,14 @@
 #include "ical/IcalPtr.h"
 #include "ical/IcsEventReader.h"
 #include "ical/IcsNames.h"
+#include "ical/IcsSource.h"
 #include "ical/IcsText.h"
+#include "schedule/AlarmText.h"
 #include "schedule/KeyForms.h"
 #include "schedule/ScheduleFile.h"
 
+#include <QHash>
 #include <QSet>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -71,13 +73,26 @@ QList<Unplaced> unplacedOf(icalcomponent *calendar, QList<Omission> &omissions)
         const char *value = icalproperty_get_x(p);
         ScheduleTable one;
         ScheduleFile::loadFromBytes(one, IcsText::unescapeValue(QByteArray(value ? value : "")).toUtf8());
-        bool any = false;
-        one.forEachUsed([&](int, const ScheduleEntry &entry) {
-            out << Unplaced{position, entry};
-            any = true;
-        });
-        if (!any)
-            omissions << Omission{QString::fromLatin1(IcsNames::Unplaced), u"読める予定がありません"_s};
+        QList<ScheduleEntry> records;
+        one.forEachUsed([&records](int, const ScheduleEntry &entry) { records << entry; });
+        // One record each, as the export writes them: a value of several is
+        // no longer this program's own.
+        if (records.size() != 1) {
+            omissions << Omission{QString::fromLatin1(IcsNames::Unplaced),
+                                  records.isEmpty()
+                                      ? u"読める予定がありません"_s
+                                      : u"予定が%1件入っているため取り込みません"_s.arg(records.size())};
+            continue;
+        }
+        ScheduleEntry entry = records.first();
+        if (!entry.alarm.isEmpty() && !AlarmText::readTime(entry.alarm)) {
+            omissions << Omission{
+                IcsEventReader::labelOf(entry.text),
+                u"アラーム「%1」は時刻でないため、アラームなしにしました"_s.arg(entry.alarm),
+                Omission::Kind::PartialLoss};
+            entry.alarm.clear();
+        }
+        out << Unplaced{position, entry};
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const Unplaced &a, const Unplaced &b) { return a.position < b.position; });
@@ -98,9 +113,21 @@ QString itemName(icalcomponent_kind kind)
     }
 }
 
+// An entry of the file, and the event it came from (-1: none).
+struct Read
+{
+    ScheduleEntry entry;
+    int event = -1;
+};
+
+// What is lost of each event that was taken, by the event: told only where
+// the event added an entry, not where all of it was there already.
+using LossesByEvent = QHash<int, QList<Omission>>;
+
 // One VCALENDAR: its events in file order, the unplaced entries put back
 // among them at their places.
-void readCalendar(icalcomponent *calendar, QList<ScheduleEntry> &entries, QList<Omission> &omissions)
+void readCalendar(icalcomponent *calendar, QList<Read> &entries, QList<Omission> &omissions,
+                  LossesByEvent &losses)
 {
     for (icalproperty *p = icalcomponent_get_first_property(calendar, ICAL_XLICERROR_PROPERTY); p;
          p = icalcomponent_get_next_property(calendar, ICAL_XLICERROR_PROPERTY)) {
@@ -108,14 +135,18 @@ void readCalendar(icalcomponent *calendar, QList<ScheduleEntry> &entries, QList<
         omissions << Omission{u"読めない行"_s, QString::fromUtf8(text ? text : "")};
     }
 
-    QList<ScheduleEntry> events;
+    QList<Read> events;
     for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c;
          c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
         const icalcomponent_kind kind = icalcomponent_isa(c);
         if (kind == ICAL_VEVENT_COMPONENT) {
+            const int event = int(losses.size());
             IcsEventReader::Reading reading = IcsEventReader::read(c);
-            events << reading.entries;
-            omissions << reading.omissions;
+            for (const ScheduleEntry &entry : reading.entries)
+                events << Read{entry, event};
+            QList<Omission> &lost = losses[event];
+            for (const Omission &o : reading.omissions)
+                (o.kind == Omission::Kind::PartialLoss ? lost : omissions) << o;
         } else if (kind != ICAL_VTIMEZONE_COMPONENT) {
             const char *summary = icalcomponent_get_summary(c);
             omissions << Omission{
@@ -127,13 +158,13 @@ void readCalendar(icalcomponent *calendar, QList<ScheduleEntry> &entries, QList<
     const QList<Unplaced> unplaced = unplacedOf(calendar, omissions);
     const qsizetype base = entries.size();
     qsizetype next = 0;
-    for (const ScheduleEntry &event : events) {
+    for (const Read &event : events) {
         while (next < unplaced.size() && unplaced[next].position <= entries.size() - base)
-            entries << unplaced[next++].entry;
+            entries << Read{unplaced[next++].entry};
         entries << event;
     }
     while (next < unplaced.size())
-        entries << unplaced[next++].entry;
+        entries << Read{unplaced[next++].entry};
 }
 
 Result failure(const QString &error)
@@ -157,6 +188,12 @@ bool startsLikeICalendar(QByteArrayView bytes)
 
 } // namespace
 
+qsizetype Result::count(Omission::Kind kind) const
+{
+    return std::count_if(omissions.cbegin(), omissions.cend(),
+                         [kind](const Omission &o) { return o.kind == kind; });
+}
+
 Result importInto(ScheduleTable &table, const QByteArray &bytes)
 {
     if (!startsLikeICalendar(bytes))
@@ -164,7 +201,10 @@ Result importInto(ScheduleTable &table, const QByteArray &bytes)
     if (bytes.contains('\0'))
         return failure(u"iCalendar のファイルとして読めません（文字でないバイトがあります）。"_s);
 
-    IcalComponentPtr root(icalparser_parse_string(bytes.constData()));
+    const IcsSource::Prepared source = IcsSource::prepare(bytes);
+    if (!source.ok)
+        return failure(source.error);
+    IcalComponentPtr root(icalparser_parse_string(source.text.constData()));
     if (!root)
         return failure(u"iCalendar のファイルとして読めません（途中で終わっているか、壊れています）。"_s);
 
@@ -182,28 +222,31 @@ Result importInto(ScheduleTable &table, const QByteArray &bytes)
 
     Result result;
     result.ok = true;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    (void)utf8(bytes);
-    if (utf8.hasError())
-        result.omissions << Omission{u"ファイル"_s, u"UTF-8 として読めない文字があり、置き換えました"_s};
+    result.readAsShiftJis = source.readAsShiftJis;
 
-    QList<ScheduleEntry> entries;
+    QList<Read> entries;
+    LossesByEvent losses;
     for (icalcomponent *calendar : calendars)
-        readCalendar(calendar, entries, result.omissions);
+        readCalendar(calendar, entries, result.omissions, losses);
 
     table.reserve(table.walkEnd() + entries.size() + 1);
     // Compared with the table as it was: equal entries within the file are
     // all added, so a table that held two of them gets both back.
     QSet<QString> present;
     table.forEachUsed([&present](int, const ScheduleEntry &entry) { present.insert(identityOf(entry)); });
-    for (const ScheduleEntry &entry : entries) {
-        const QString identity = identityOf(entry);
-        if (present.contains(identity)) {
+    QSet<int> eventsAdded;
+    for (const Read &read : entries) {
+        if (present.contains(identityOf(read.entry))) {
             ++result.alreadyPresent;
             continue;
         }
-        table.append(entry);
+        table.append(read.entry);
         ++result.added;
+        eventsAdded.insert(read.event);
+    }
+    for (int event = 0; event < int(losses.size()); ++event) {
+        if (eventsAdded.contains(event))
+            result.omissions << losses.value(event);
     }
     return result;
 }

@@ -15,8 +15,13 @@ namespace IcsImport {
 
 struct Omission
 {
+    enum class Kind {
+        NotTaken,    // the event (or item) added nothing
+        PartialLoss, // the event was taken without this
+    };
     QString what; // 「summary」（first day）, or the kind of item
     QString why;
+    Kind kind = Kind::NotTaken;
 };
 
 struct Result
@@ -26,6 +31,9 @@ struct Result
     int added = 0;          // entries appended to the table
     int alreadyPresent = 0; // skipped: the table has one with the same key and text
     QList<Omission> omissions;
+    bool readAsShiftJis = false; // the file was not UTF-8 but read cleanly as Shift_JIS
+
+    qsizetype count(Omission::Kind kind) const;
 };
 
 // Appends the file's entries to the table, in file order, leaving out those

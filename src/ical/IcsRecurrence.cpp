@@ -123,6 +123,28 @@ QByteArray ruleText(const RecurrencePattern &p)
     return rule;
 }
 
+std::optional<qint64> dailyRunDays(const QDate &start, const QByteArray &text)
+{
+    const icalrecurrencetype rule = icalrecurrencetype_from_string(text.constData());
+    const std::unique_ptr<char, decltype(&std::free)> rscale(rule.rscale, &std::free);
+    if (rule.freq != ICAL_DAILY_RECURRENCE || rule.interval > 1 || (rule.rscale && *rule.rscale))
+        return std::nullopt;
+    if (!listOf(rule.by_second).isEmpty() || !listOf(rule.by_minute).isEmpty() ||
+        !listOf(rule.by_hour).isEmpty() || !listOf(rule.by_day).isEmpty() ||
+        !listOf(rule.by_month_day).isEmpty() || !listOf(rule.by_year_day).isEmpty() ||
+        !listOf(rule.by_week_no).isEmpty() || !listOf(rule.by_month).isEmpty() ||
+        !listOf(rule.by_set_pos).isEmpty())
+        return std::nullopt;
+    if (rule.count > 0)
+        return rule.count;
+    if (icaltime_is_null_time(rule.until))
+        return std::nullopt;
+    const QDate until(rule.until.year, rule.until.month, rule.until.day);
+    if (!until.isValid())
+        return std::nullopt;
+    return qMax<qint64>(0, start.daysTo(until) + 1);
+}
+
 Reading patternsOf(const QDate &start, const QByteArray &text)
 {
     const icalrecurrencetype rule = icalrecurrencetype_from_string(text.constData());

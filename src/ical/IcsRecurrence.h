@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // Recurrence patterns as RFC 5545 rules (RRULE values), both ways, through
 // libical's reading of the rule.
 namespace IcsRecurrence {
@@ -34,5 +36,11 @@ struct Reading
 // months, the fifth or last weekday, days counted from a month's end, and a
 // start that is no occurrence of the rule (RFC 5545 counts it all the same).
 Reading patternsOf(const QDate &start, const QByteArray &ruleText);
+
+// How many days a rule of consecutive days lasts from its start: FREQ=DAILY
+// with COUNT or UNTIL and nothing else, as one event over several days is
+// also written. Nothing when the rule is not such a run; 0 when it ends
+// before it starts.
+std::optional<qint64> dailyRunDays(const QDate &start, const QByteArray &ruleText);
 
 } // namespace IcsRecurrence

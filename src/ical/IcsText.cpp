@@ -44,6 +44,30 @@ QString tableText(const QString &summary)
     return ScheduleEdits::tableText(displayable(summary));
 }
 
+QString textValue(const QString &written)
+{
+    QString out;
+    out.reserve(written.size());
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const QChar c = written.at(i);
+        if (c != u'\\' || i + 1 >= written.size()) {
+            out += c;
+            continue;
+        }
+        const QChar next = written.at(i + 1);
+        if (next == u'n' || next == u'N') {
+            out += u'\n';
+            ++i;
+        } else if (next == u',' || next == u';' || next == u'\\') {
+            out += next;
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 QByteArray escapeValue(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
@@ -52,7 +76,7 @@ QByteArray escapeValue(const QString &text)
     static constexpr char hex[] = "0123456789ABCDEF";
     for (const char ch : utf8) {
         const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x20 || b == 0x7f || b == '%' || b == ',' || b == ';' || b == '\\') {
+        if (b < 0x20 || b == 0x7f || b == ' ' || b == '%' || b == ',' || b == ';' || b == '\\') {
             out += '%';
             out += hex[b >> 4];
             out += hex[b & 0xf];

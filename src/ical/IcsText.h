@@ -18,9 +18,14 @@ bool isDisplayable(const QString &text);
 // as the editor writes them.
 QString tableText(const QString &summary);
 
+// A TEXT value as written in the file: "\n" and "\N" a line feed, "\,",
+// "\;" and "\\" the character itself; a backslash before anything else is
+// kept as written. Blanks at either end stay.
+QString textValue(const QString &written);
+
 // The value of this program's own X- properties: the text as UTF-8 with
-// control characters, '%' and the characters that TEXT values escape (',',
-// ';', '\') written as %XX, so that the value reads the same as raw text and
+// control characters, blanks, '%' and the characters that TEXT values escape
+// (',', ';', '\') written as %XX, so that the value reads the same as raw text and
 // as TEXT and holds any text exactly.
 QByteArray escapeValue(const QString &text);
 QString unescapeValue(const QByteArray &value);

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // Times of an iCalendar file in the program's local time.
 namespace IcsTime {
 
@@ -26,5 +28,11 @@ struct Moment
 // VTIMEZONE or the system's zone database; floating times are local already,
 // and so are times of an unknown zone (with unknownZone set).
 Moment localMoment(const icaltimetype &time, const char *tzid);
+
+// A DURATION value in seconds: a sign, then "P" with weeks ("P2W"), or days
+// and a time of hours, minutes and seconds ("P1DT2H3M4S", "PT15M"), in any
+// case. Seconds alone without the "T" ("-P300S") are read too, as some
+// programs write reminders so. Nothing for anything else.
+std::optional<qint64> durationSeconds(QByteArrayView value);
 
 } // namespace IcsTime

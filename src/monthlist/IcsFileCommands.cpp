@@ -7,12 +7,12 @@
 #include "ical/IcsImport.h"
 #include "ical/IcsReport.h"
 #include "monthlist/ListFrm.h"
+#include "platform/Clock.h"
 #include "platform/FileChooser.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
 
 #include <QAction>
-#include <QDateTime>
 
 using namespace Qt::StringLiterals;
 
@@ -28,8 +28,9 @@ constexpr int MaxListedOmissions = 20;
 } // namespace
 
 IcsFileCommands::IcsFileCommands(ListFrm &form, AppState &state, CalendarControl &calendar,
-                                 MessageBox &messages, FileChooser &files)
-    : QObject(&form), m_form(form), m_state(state), m_calendar(calendar), m_messages(messages), m_files(files)
+                                 MessageBox &messages, FileChooser &files, const Clock &clock)
+    : QObject(&form), m_form(form), m_state(state), m_calendar(calendar), m_messages(messages),
+      m_files(files), m_clock(clock)
 {
     connect(m_form.action(u"MNU_F_I"_s), &QAction::triggered, this, &IcsFileCommands::importFile);
     connect(m_form.action(u"MNU_F_E"_s), &QAction::triggered, this, &IcsFileCommands::exportFile);
@@ -80,7 +81,7 @@ void IcsFileCommands::exportFile()
     IcsExport::Result result;
     {
         WaitCursor wait;
-        result = IcsExport::exportTable(m_state.table, QDateTime::currentDateTimeUtc());
+        result = IcsExport::exportTable(m_state.table, m_clock.now());
         error = IcsFile::write(path, result.bytes);
     }
     if (!error.isEmpty()) {

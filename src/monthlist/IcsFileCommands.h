@@ -4,6 +4,7 @@
 
 struct AppState;
 class CalendarControl;
+class Clock;
 class FileChooser;
 class ListFrm;
 class MessageBox;
@@ -20,7 +21,7 @@ class IcsFileCommands : public QObject
 public:
     // Lives as long as the form (its child).
     IcsFileCommands(ListFrm &form, AppState &state, CalendarControl &calendar, MessageBox &messages,
-                    FileChooser &files);
+                    FileChooser &files, const Clock &clock);
 
     void importFile();
     void exportFile();
@@ -31,4 +32,5 @@ private:
     CalendarControl &m_calendar;
     MessageBox &m_messages;
     FileChooser &m_files;
+    const Clock &m_clock; // the export's DTSTAMP
 };

@@ -116,12 +116,8 @@ void ListCommands::jump()
 
 void ListCommands::options()
 {
-    if (!m_openers.showOptions)
-        return;
-    m_state.OptionsOpen = true;
-    m_calendar.disableCalendar();
-    WaitCursor wait;
-    m_openers.showOptions();
+    if (m_openers.showOptions)
+        m_openers.showOptions();
 }
 
 void ListCommands::about()

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +27,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -85,10 +87,11 @@ ListFrm::ListFrm(AppState &state, CalendarControl &calendar, const QDate &today,
     m_state.ListSavedForeColor = 0;
 
     const QFont font = gothicFont(9);
-    m_rows[0] = ListRow(0, m_listPic, font);
+    m_lineUnits = ListRow::lineUnitsFor(QFontMetrics(font).height());
+    m_rows[0] = ListRow(0, m_listPic, font, m_lineUnits);
     m_rows[0].setVisible(false);
     for (int d = 1; d <= RowCount; ++d) {
-        m_rows[std::size_t(d)] = ListRow(d, m_listPic, font, &m_rows[0]);
+        m_rows[std::size_t(d)] = ListRow(d, m_listPic, font, m_lineUnits, &m_rows[0]);
         for (ListCell *cell : m_rows[std::size_t(d)].cells())
             cell->installEventFilter(this);
         m_rows[std::size_t(d)].setVisible(true);
@@ -283,7 +286,7 @@ void ListFrm::layoutRows(int days)
         ListRow &row = m_rows[std::size_t(d)];
         const int lines = row.schedule()->lineCount();
         row.setTop(top);
-        row.setHeight(lines * ListRow::LineUnits);
+        row.setHeight(lines * m_lineUnits);
         row.setVisible(true);
         extra += lines - 1;
         top += row.height() - ListRow::RowOverlapUnits;
@@ -294,8 +297,7 @@ void ListFrm::layoutRows(int days)
         m_rows[std::size_t(d)].setVisible(false);
     }
     QRect pic = ListUnits::unitsOf(m_listPic);
-    pic.setHeight((templateRow.height() - ListRow::RowOverlapUnits) * (days + 1) +
-                  extra * ListRow::LineUnits);
+    pic.setHeight((templateRow.height() - ListRow::RowOverlapUnits) * (days + 1) + extra * m_lineUnits);
     ListUnits::place(m_listPic, pic);
 }
 
@@ -434,6 +436,22 @@ void ListFrm::resizeEvent(QResizeEvent *event)
     m_menuBar->setGeometry(0, 0, width(), barHeight);
     m_client->setGeometry(0, barHeight, width(), height() - barHeight);
     arrange(Units::toUnits(width()), Units::toUnits(m_client->height()));
+}
+
+void ListFrm::wheelEvent(QWheelEvent *event)
+{
+    // The cells and panels leave the wheel to their window: over the rows
+    // it turns the scroll bar, exactly as over the bar itself.
+    const QPoint overPanel = m_backPic->mapFrom(this, event->position().toPoint());
+    if (!m_backPic->rect().contains(overPanel)) {
+        event->ignore();
+        return;
+    }
+    QWheelEvent forwarded(m_scroll->mapFrom(this, event->position()), event->globalPosition(),
+                          event->pixelDelta(), event->angleDelta(), event->buttons(), event->modifiers(),
+                          event->phase(), event->inverted(), event->source(), event->pointingDevice());
+    QCoreApplication::sendEvent(m_scroll, &forwarded);
+    event->setAccepted(forwarded.isAccepted());
 }
 
 void ListFrm::popupEditMenu(const QPoint &globalPos)

@@ -97,6 +97,9 @@ public:
     QMenu *menu(const QString &name) const;
     // Days listed by the last fill.
     int listedDays() const { return m_listedDays; }
+    // The height of one line of a row (units): 220, or more where the
+    // rows' font needs more.
+    int lineUnits() const { return m_lineUnits; }
     // Whether the row's ScheduleLB cell shows the highlight; rows after the
     // listed month's last day show nothing.
     bool showsHighlight(int row) const;
@@ -110,6 +113,7 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -136,4 +140,5 @@ private:
     QLabel *m_todayPanel = nullptr;
     std::array<ListRow, RowCount + 1> m_rows;
     int m_listedDays = 0;
+    int m_lineUnits = ListRow::DesignLineUnits;
 };

@@ -2,6 +2,9 @@
 
 #include "monthlist/ListCell.h"
 #include "monthlist/ListUnits.h"
+#include "platform/Units.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -25,12 +28,20 @@ const std::array<Column, 4> Columns{{
 
 } // namespace
 
-ListRow::ListRow(int index, QWidget *panel, const QFont &font, const ListRow *copyOf) : m_index(index)
+int ListRow::lineUnitsFor(int fontPixelHeight)
+{
+    return std::max(DesignLineUnits, Units::toUnits(fontPixelHeight + 1) + RowOverlapUnits);
+}
+
+ListRow::ListRow(int index, QWidget *panel, const QFont &font, int lineUnits, const ListRow *copyOf)
+    : m_index(index)
 {
     for (std::size_t c = 0; c < Columns.size(); ++c) {
         const Column &column = Columns[c];
         auto *cell = new ListCell(QLatin1String(column.name), index, column.alignment, panel);
         cell->setFont(font);
+        // The next row's upper border lies over the lowest 17 units.
+        cell->setCoveredBottomUnits(RowOverlapUnits);
         if (copyOf) {
             const ListCell *source = copyOf->m_cells[c];
             cell->setPalette(source->palette());
@@ -38,7 +49,7 @@ ListRow::ListRow(int index, QWidget *panel, const QFont &font, const ListRow *co
             ListUnits::place(cell, ListUnits::unitsOf(source));
         } else {
             cell->setCaption(QString::fromUtf16(column.templateCaption));
-            ListUnits::place(cell, column.left, 0, column.width, LineUnits);
+            ListUnits::place(cell, column.left, 0, column.width, lineUnits);
         }
         m_cells[c] = cell;
     }

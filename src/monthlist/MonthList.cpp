@@ -11,9 +11,9 @@
 #include <QScrollBar>
 
 MonthList::MonthList(AppState &state, CalendarControl &calendar, MessageBox &messages,
-                     const DesktopWindowing &desktop, QObject *parent)
+                     const DesktopWindowing &desktop, const Clock &clock, QObject *parent)
     : QObject(parent), m_state(state), m_calendar(calendar), m_messages(messages), m_desktop(desktop),
-      m_systemFiles(std::make_unique<QtFileChooser>()), m_files(m_systemFiles.get())
+      m_clock(clock), m_systemFiles(std::make_unique<QtFileChooser>()), m_files(m_systemFiles.get())
 {}
 
 MonthList::~MonthList() = default;
@@ -25,7 +25,7 @@ void MonthList::load(const QDate &today)
         m_form->hide();
         Q_EMIT exitRequested();
     });
-    new IcsFileCommands(*m_form, m_state, m_calendar, m_messages, *m_files);
+    new IcsFileCommands(*m_form, m_state, m_calendar, m_messages, *m_files, m_clock);
     connect(m_form.get(), &ListFrm::unloaded, this, &MonthList::unload);
 
     m_desktop.centre(m_form.get());
@@ -50,9 +50,14 @@ void MonthList::open(const QString &calendarTitle, const QDate &today)
         const double perDay = double(m_form->scrollBar()->maximum()) / std::max(1, m_state.DaysInMonth);
         m_form->scrollBar()->setValue(int(Rounding::halfToEven(today.day() * perDay)));
     }
-    if (m_form->isVisible())
-        m_form->raise(); // opened again: brought forward
+    // Opened again, the list is brought back if minimised and in front of
+    // the windows over it.
+    const bool shownBefore = m_form->isVisible();
     m_form->show();
+    if (m_form->isMinimized())
+        m_form->setWindowState(m_form->windowState() & ~Qt::WindowMinimized);
+    if (shownBefore)
+        m_form->raise();
     m_form->activateWindow();
 }
 

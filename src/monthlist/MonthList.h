@@ -9,6 +9,7 @@
 
 struct AppState;
 class CalendarControl;
+class Clock;
 class DesktopWindowing;
 class FileChooser;
 class ListCommands;
@@ -26,7 +27,7 @@ public:
     // The desktop gives the usable area a new window is centred on; it must
     // outlive the list.
     MonthList(AppState &state, CalendarControl &calendar, MessageBox &messages,
-              const DesktopWindowing &desktop, QObject *parent = nullptr);
+              const DesktopWindowing &desktop, const Clock &clock, QObject *parent = nullptr);
     ~MonthList() override;
 
     // The windows the list's commands open; set before the first opening.
@@ -39,7 +40,8 @@ public:
     // Opens the list for the calendar's month: ListMonth := DisplayedMonth,
     // the window loaded (or, when it is open already, filled again), the
     // caption taken from the calendar's title, and in today's month today's
-    // row highlighted and scrolled to. Shown, not modal.
+    // row highlighted and scrolled to. Shown, not modal; an open list is
+    // restored when minimised and raised.
     void open(const QString &calendarTitle, const QDate &today);
 
     // A new day: the status bar of an open list shows it.
@@ -67,6 +69,7 @@ private:
     MessageBox &m_messages;
     WindowOpeners m_openers;
     const DesktopWindowing &m_desktop;
+    const Clock &m_clock;
     std::unique_ptr<ListFrm> m_form;
     std::unique_ptr<FileChooser> m_systemFiles;
     FileChooser *m_files = nullptr;

@@ -75,8 +75,8 @@ void apply(const PendingOptions &options, AppState &state, CalendarControl &cale
 
     if (s.CalendarBox)
         appearance.drawFrame();
-    // Judgement: the mark went with the old background; the calendar shows
-    // it again rather than leaving today unmarked until the next draw.
+    // Drawing the frame paints over today's mark: it is drawn again, so that
+    // today is not left unmarked until the next draw.
     appearance.drawTodayMark();
 
     s.MonthIcon = options.monthIcon;

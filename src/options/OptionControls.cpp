@@ -1,9 +1,9 @@
 #include "options/OptionControls.h"
 
-#include "platform/SystemColors.h"
-#include "platform/UnitGeometry.h"
 #include "options/ColorButton.h"
 #include "options/OptionSample.h"
+#include "platform/SystemColors.h"
+#include "platform/UnitGeometry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,10 +96,10 @@ OptionControls OptionControls::build(QWidget *form, const QString &sampleTitle)
 {
     OptionControls c;
     c.tabStrip1 = makeTabStrip(form, u"TabStrip1"_s, {u"表示"_s, u"フォント"_s, u"カラー"_s},
-                               rect(120, 120, 6135, 2910));
+                               rect(120, 120, 6135, 2910 + SwitchRow));
     for (int i = 0; i < 3; ++i) {
         QWidget *panel = named(new QWidget(form), u"Picture1_%1"_s.arg(i));
-        panel->setGeometry(rect(240, 480, 3495, 2435));
+        panel->setGeometry(rect(240, 480, 3495, 2435 + SwitchRow));
         c.panels[std::size_t(i)] = panel;
     }
 
@@ -117,9 +117,10 @@ OptionControls OptionControls::build(QWidget *form, const QString &sampleTitle)
     c.sample = new OptionSample(sampleTitle, c.desktopPic);
     c.sample->setGeometry(rect(120, 240, 1665, 1155));
 
-    c.buttons[0] = makeButton(form, u"Command1_0"_s, u"&OK"_s, rect(2400, 3120, 1215, 300));
-    c.buttons[1] = makeButton(form, u"Command1_1"_s, u"更新"_s, rect(3720, 3120, 1215, 300));
-    c.buttons[2] = makeButton(form, u"Command1_2"_s, u"キャンセル"_s, rect(5040, 3120, 1215, 300));
+    c.buttons[0] = makeButton(form, u"Command1_0"_s, u"&OK"_s, rect(2400, 3120 + SwitchRow, 1215, 300));
+    c.buttons[1] = makeButton(form, u"Command1_1"_s, u"更新"_s, rect(3720, 3120 + SwitchRow, 1215, 300));
+    c.buttons[2] =
+        makeButton(form, u"Command1_2"_s, u"キャンセル"_s, rect(5040, 3120 + SwitchRow, 1215, 300));
 
     // Panel "表示".
     QWidget *display = c.panels[0];
@@ -130,6 +131,8 @@ OptionControls OptionControls::build(QWidget *form, const QString &sampleTitle)
         c.checks[std::size_t(i)] =
             makeSwitch<QCheckBox>(display, u"Check%1"_s.arg(i + 1), checkCaptions[i], point(120, 360 * i));
     c.holidays = makeSwitch<QCheckBox>(display, u"Check6"_s, u"祝日を表示"_s, point(120, 1800));
+    c.autostart =
+        makeSwitch<QCheckBox>(display, u"Check7"_s, u"ログイン時に起動"_s, point(120, 1800 + SwitchRow));
 
     // Panel "フォント".
     QWidget *fonts = c.panels[1];

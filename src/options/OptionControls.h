@@ -16,6 +16,11 @@ class QRadioButton;
 class QTabBar;
 class QWidget;
 
+// The "表示" panel holds one switch below the six the layout had room for:
+// the panels and the tab strip's page are that one row (in units) taller,
+// and the buttons and the form's bottom that much lower.
+inline constexpr int SwitchRow = 360;
+
 // The controls of the options dialog, made at their places on the form;
 // what they do is the form's. Names are the controls' object names.
 struct OptionControls
@@ -30,6 +35,7 @@ struct OptionControls
     // Panel "表示".
     std::array<QCheckBox *, 5> checks{}; // Check1 to Check5
     QCheckBox *holidays = nullptr;       // Check6 "祝日を表示", NationalHolidays
+    QCheckBox *autostart = nullptr;      // Check7 "ログイン時に起動", Autostart
 
     // Panel "フォント".
     QTabBar *tabStrip2 = nullptr; // "年/月/曜日", "日"

@@ -3,17 +3,19 @@
 #include "app/AppState.h"
 #include "app/CalendarAppearance.h"
 #include "app/CalendarControl.h"
+#include "options/ColorButton.h"
+#include "options/OptionApply.h"
+#include "options/OptionSample.h"
+#include "platform/AutostartEntry.h"
 #include "platform/ColorChooser.h"
 #include "platform/DesktopWindowing.h"
 #include "platform/GridFont.h"
+#include "platform/MessageBox.h"
 #include "platform/ProgramIcon.h"
 #include "platform/SystemColors.h"
 #include "platform/UnitGeometry.h"
 #include "platform/WaitCursor.h"
 #include "schedule/MonthTitle.h"
-#include "options/ColorButton.h"
-#include "options/OptionApply.h"
-#include "options/OptionSample.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -65,12 +67,12 @@ CalendarAppearance::LabelFont labelFont(const QFont &font)
 } // namespace
 
 OptionFrm::OptionFrm(AppState &state, CalendarControl &calendar, CalendarAppearance &appearance,
-                     ColorChooser &colors, DesktopWindowing &desktop, const Environment &environment,
-                     QWidget *parent)
+                     ColorChooser &colors, DesktopWindowing &desktop, MessageBox &messages,
+                     const Environment &environment, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_state(state), m_calendar(calendar), m_appearance(appearance), m_colors(colors), m_desktop(desktop),
-      m_environment(environment)
+      m_messages(messages), m_environment(environment)
 {
     setObjectName(u"OptionFrm"_s);
     setWindowTitle(Caption);
@@ -117,6 +119,10 @@ void OptionFrm::wire()
         if (!m_loading)
             enableApply();
     });
+    connect(m_c.autostart, &QCheckBox::toggled, this, [this] {
+        if (!m_loading)
+            enableApply();
+    });
 
     connect(m_c.buttons[0], &QPushButton::clicked, this, &OptionFrm::ok);
     connect(m_c.buttons[1], &QPushButton::clicked, this, [this] {
@@ -130,7 +136,7 @@ void OptionFrm::load()
 {
     m_loading = true;
     const Settings &s = m_state.settings;
-    setFixedSize(UnitGeometry::size(6400, 3900));
+    setFixedSize(UnitGeometry::size(6400, 3900 + SwitchRow));
     m_c.tabStrip1->setCurrentIndex(0);
     selectTab(0);
 
@@ -143,6 +149,7 @@ void OptionFrm::load()
     m_c.checks[3]->setChecked(s.ShowTitle);
     m_c.checks[4]->setChecked(s.BottomView);
     m_c.holidays->setChecked(s.NationalHolidays);
+    readAutostart();
     if (s.CalendarBackColor == SystemColors::Desktop)
         m_c.backgroundDesktop->setChecked(true);
     else
@@ -196,7 +203,7 @@ void OptionFrm::fillFontBoxes()
 
 void OptionFrm::selectFontName(const QString &name)
 {
-    // Judgement: a name the system does not list (the default "ＭＳ 明朝"
+    // A name the system does not list (the default "ＭＳ 明朝"
     // is not installed here) is shown as it is, at the top of the list, so
     // that the box tells which font the labels are given and choosing the
     // group again never puts another font in its place.
@@ -210,8 +217,9 @@ void OptionFrm::selectFontName(const QString &name)
 
 void OptionFrm::selectFontSize(int size)
 {
-    // Judgement: a stored size outside 7 to 11 is shown in its place among
-    // them, and stays what it is until the user chooses another.
+    // A stored size outside 7 to 11 is shown in its place among them, and
+    // stays what it is until the user chooses another, so that opening and
+    // confirming the dialog never changes it.
     const QString text = QString::number(size);
     int index = m_c.fontSize->findText(text);
     if (index < 0) {
@@ -368,7 +376,8 @@ void OptionFrm::onFrameHidden(bool on)
 {
     if (!on || m_loading)
         return;
-    // Judgement: only the frame goes; the sample keeps showing today's mark.
+    // Only the frame goes: today's mark is its own switch, and the sample
+    // keeps showing it.
     m_c.sample->setFrame(QColor());
     m_c.checks[1]->setChecked(false);
 }
@@ -446,8 +455,36 @@ PendingOptions OptionFrm::pending() const
 
 void OptionFrm::apply()
 {
-    WaitCursor wait;
-    OptionApply::apply(pending(), m_state, m_calendar, m_appearance, m_monthList);
+    {
+        WaitCursor wait;
+        OptionApply::apply(pending(), m_state, m_calendar, m_appearance, m_monthList);
+    }
+    applyAutostart();
+}
+
+void OptionFrm::readAutostart()
+{
+    const bool loading = m_loading;
+    m_loading = true;
+    m_c.autostart->setChecked(AutostartEntry::exists());
+    m_loading = loading;
+}
+
+void OptionFrm::applyAutostart()
+{
+    const bool wanted = m_c.autostart->isChecked();
+    if (wanted != AutostartEntry::exists()) {
+        const QString error =
+            wanted ? AutostartEntry::write(m_environment.program) : AutostartEntry::remove();
+        if (!error.isEmpty()) {
+            m_messages.warning(this, Caption,
+                               (wanted ? u"ログイン時に起動するようにできませんでした。\n"_s
+                                       : u"ログイン時に起動しないようにできませんでした。\n"_s) +
+                                   error);
+            readAutostart();
+        }
+    }
+    m_state.settings.Autostart = AutostartEntry::exists();
 }
 
 void OptionFrm::ok()

@@ -13,10 +13,11 @@ struct AppState;
 class CalendarControl;
 class ColorChooser;
 class DesktopWindowing;
+class MessageBox;
 class MonthListControl;
 struct PendingOptions;
 
-// The options dialog "オプション設定": five switches, the fonts of the two
+// The options dialog "オプション設定": seven switches, the fonts of the two
 // label groups, six text colours, the background and the frame, with a live
 // sample of the calendar. "&OK" and "更新" apply the changes to the settings
 // in memory and to the running calendar.
@@ -36,11 +37,12 @@ public:
         QStringList fontFamilies;     // the screen's fonts, in the system's order
         bool screenCanBeRead = false; // the transparency switch exists only then
         QDate today;                  // the sample's title
+        QString program;              // what the autostart entry starts: the running program
     };
 
     OptionFrm(AppState &state, CalendarControl &calendar, CalendarAppearance &appearance,
-              ColorChooser &colors, DesktopWindowing &desktop, const Environment &environment,
-              QWidget *parent = nullptr);
+              ColorChooser &colors, DesktopWindowing &desktop, MessageBox &messages,
+              const Environment &environment, QWidget *parent = nullptr);
     ~OptionFrm() override;
 
     const OptionControls &controls() const { return m_c; }
@@ -53,6 +55,10 @@ public:
 
     // "&OK" and "更新": the settings and the calendar take the dialog's state.
     void apply();
+
+    // Check7 shows whether the autostart entry is there now: the user may
+    // have removed it, or another copy written it, while the form was away.
+    void readAutostart();
 
     // The month list an apply refills while it is open (null: none).
     void setMonthList(MonthListControl *list) { m_monthList = list; }
@@ -98,12 +104,16 @@ private:
     void selectFontName(const QString &name);
     void selectFontSize(int size);
     PendingOptions pending() const;
+    // Writes or removes the autostart entry as Check7 asks; a failure is
+    // told and the switch shows how it stands.
+    void applyAutostart();
 
     AppState &m_state;
     CalendarControl &m_calendar;
     CalendarAppearance &m_appearance;
     ColorChooser &m_colors;
     DesktopWindowing &m_desktop;
+    MessageBox &m_messages;
     Environment m_environment;
     OptionControls m_c;
     bool m_loading = false;

@@ -5,10 +5,10 @@
 #include "platform/WaitCursor.h"
 
 OptionsDialog::OptionsDialog(AppState &state, CalendarControl &calendar, CalendarAppearance &appearance,
-                             ColorChooser &colors, DesktopWindowing &desktop, EnvironmentFn environment,
-                             QObject *parent)
+                             ColorChooser &colors, DesktopWindowing &desktop, MessageBox &messages,
+                             EnvironmentFn environment, QObject *parent)
     : QObject(parent), m_state(state), m_calendar(calendar), m_appearance(appearance), m_colors(colors),
-      m_desktop(desktop), m_environment(std::move(environment))
+      m_desktop(desktop), m_messages(messages), m_environment(std::move(environment))
 {}
 
 OptionsDialog::~OptionsDialog() = default;
@@ -18,27 +18,18 @@ void OptionsDialog::show()
     m_state.OptionsOpen = true;
     m_calendar.disableCalendar();
     WaitCursor wait;
-    if (!m_form) {
-        m_form = std::make_unique<OptionFrm>(m_state, m_calendar, m_appearance, m_colors, m_desktop,
-                                             m_environment());
-        connect(m_form.get(), &OptionFrm::unloaded, this, &OptionsDialog::unload);
-        m_form->setMonthList(m_monthList);
-    }
-    m_form->show();
-    m_form->raise();
-    m_form->activateWindow();
+    OptionFrm &form = m_forms.loaded(this, [this](MonthListControl *monthList) {
+        auto form = std::make_unique<OptionFrm>(m_state, m_calendar, m_appearance, m_colors, m_desktop,
+                                                m_messages, m_environment());
+        form->setMonthList(monthList);
+        return form;
+    });
+    // A form kept from an earlier opening shows the switch as it was left.
+    form.readAutostart();
+    FormHolder<OptionFrm>::bringForward(form);
 }
 
 void OptionsDialog::setMonthList(MonthListControl *list)
 {
-    m_monthList = list;
-    if (m_form)
-        m_form->setMonthList(list);
-}
-
-void OptionsDialog::unload()
-{
-    // Called from the form's own close event: it goes once that has returned.
-    if (m_form)
-        m_form.release()->deleteLater();
+    m_forms.setMonthList(list);
 }

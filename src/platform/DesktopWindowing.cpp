@@ -1,12 +1,14 @@
 #include "platform/DesktopWindowing.h"
 
 #include "platform/FontCatalog.h"
+#include "platform/WindowOrder.h"
 #include "platform/X11Window.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 
 #include <algorithm>
@@ -20,8 +22,15 @@ public:
     void setSkipTaskbar(QWidget *window) override { X11Window::setSkipTaskbar(window); }
     void setKeepBelow(QWidget *window, bool below) override { X11Window::setKeepBelow(window, below); }
     void lowerToBottom(QWidget *window) override { X11Window::lowerToBottom(window); }
-    quint32 windowAbove(QWidget *window) const override { return X11Window::windowAbove(window); }
-    void restackBelow(QWidget *window, quint32 above) override { X11Window::restackBelow(window, above); }
+    OrderPlace orderPlace(QWidget *window) const override
+    {
+        return {X11Window::stackingOrder(), X11Window::windowId(window)};
+    }
+    void restoreOrderPlace(const OrderPlace &place) override
+    {
+        for (const WindowOrder::Move &move : WindowOrder::movesBackTo(place.stack, place.own))
+            X11Window::restackToEnd(move.window, move.to == WindowOrder::Move::To::Top);
+    }
     bool isOnScreen(QWidget *window) const override { return X11Window::isOnScreen(window); }
     QRect windowPlace(QWidget *window) const override { return X11Window::screenGeometry(window); }
 };
@@ -124,12 +133,12 @@ void DesktopWindowing::lowerToBottom(QWidget *window)
         window->lower();
 }
 
-quint32 DesktopWindowing::windowAbove(QWidget *) const
+DesktopWindowing::OrderPlace DesktopWindowing::orderPlace(QWidget *) const
 {
-    return 0;
+    return {};
 }
 
-void DesktopWindowing::restackBelow(QWidget *, quint32) {}
+void DesktopWindowing::restoreOrderPlace(const OrderPlace &) {}
 
 bool DesktopWindowing::isOnScreen(QWidget *window) const
 {
@@ -172,4 +181,9 @@ void DesktopWindowing::letEventsRun(std::optional<int> maxMs)
 void DesktopWindowing::letWindowEventsRun()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void DesktopWindowing::pause(int ms)
+{
+    QThread::msleep(ulong(ms));
 }

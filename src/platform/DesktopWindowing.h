@@ -53,13 +53,20 @@ public:
     virtual void setKeepBelow(QWidget *window, bool below);
     // The bottom of the window order, without activating the window.
     virtual void lowerToBottom(QWidget *window);
-    // The window directly above this one in the window order, as an id that
-    // only restackBelow() reads; 0 when none lies above it or the order is
-    // not known (the plain desktop).
-    virtual quint32 windowAbove(QWidget *window) const;
-    // Puts the window directly below the one windowAbove() named, without
-    // activating either.
-    virtual void restackBelow(QWidget *window, quint32 above);
+    // Where a window lies in the window order: the order bottom to top and
+    // the window among it, by ids that only restoreOrderPlace() reads.
+    struct OrderPlace
+    {
+        QList<quint32> stack;
+        quint32 own = 0;
+        bool isKnown() const { return own != 0 && stack.contains(own); }
+    };
+    // Not known on the plain desktop.
+    virtual OrderPlace orderPlace(QWidget *window) const;
+    // Puts a window that was mapped again (which puts it on top) back where
+    // orderPlace() saw it, directly above the window that lay directly below
+    // it and below the one above, without activating any window.
+    virtual void restoreOrderPlace(const OrderPlace &place);
     // Whether the window (or the frame around it) is still on the screen.
     virtual bool isOnScreen(QWidget *window) const;
     // Where a shown window lies on the screen, as the window system has it.
@@ -77,4 +84,7 @@ public:
     virtual void letEventsRun(std::optional<int> maxMs = std::nullopt);
     // The same, holding back the user's input (for a wait inside a command).
     virtual void letWindowEventsRun();
+    // Gives the window system ms milliseconds to catch up, letting no event
+    // run meanwhile.
+    virtual void pause(int ms);
 };

@@ -24,6 +24,11 @@ public:
     // run meanwhile, so a handler may find itself under one).
     virtual bool isOpen() const = 0;
 
+    // The window whose screen every box is centred on, whatever its parent
+    // (the calendar, which the user looks at); the primary screen while
+    // there is none.
+    virtual void centreOnScreenOf(QWidget *window) { Q_UNUSED(window); }
+
     Answer information(QWidget *parent, const QString &title, const QString &text)
     {
         return show(parent, Icon::Information, title, text);

@@ -1,40 +1,71 @@
 #include "platform/QtMessageBox.h"
 
+#include "platform/X11Window.h"
+
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSpacerItem>
 
 namespace {
 
 // Room the window manager takes beside the title text in the title bar: its
 // icon, the close, minimise and maximise buttons and the margins.
 constexpr int TitleBarAllowance = 160;
+// How long the window manager may take to tell the frame it will give.
+constexpr int FrameAnswerMs = 100;
 
-// A message box as the system's are: centred on the screen when it has no
-// parent (the window manager would put it in a corner), and wide enough
-// that its whole title shows: an alarm's title ends in its date and time,
-// which matter most.
+// A message box as the system's are: wide enough that its whole title shows
+// (an alarm's title ends in its date and time, which matter most), and
+// centred on a screen rather than over its parent (a window at the screen's
+// corner would have it there too).
 class ProgramMessageBox : public QMessageBox
 {
 public:
-    using QMessageBox::QMessageBox;
+    ProgramMessageBox(Icon icon, const QString &title, const QString &text, StandardButtons buttons,
+                      QWidget *parent, const QRect &screenArea)
+        : QMessageBox(icon, title, text, buttons, parent), m_screenArea(screenArea)
+    {}
 
 protected:
     void showEvent(QShowEvent *event) override
     {
+        // The box sizes itself to its layout here and again at each of the
+        // layout's requests, taking the title in a font of its own guess:
+        // a width it was given would not last. A strut as wide as the title
+        // needs, in the layout, is kept to every time.
+        if (!m_titleFitted) {
+            m_titleFitted = true;
+            if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
+                QFont titleFont = font();
+                titleFont.setBold(true);
+                int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + TitleBarAllowance;
+                // Never wider than the screen: there a title is cut in any case.
+                if (m_screenArea.isValid())
+                    titleWidth = qMin(titleWidth, m_screenArea.width());
+                const int margins = grid->contentsMargins().left() + grid->contentsMargins().right();
+                grid->addItem(
+                    new QSpacerItem(titleWidth - margins, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                    grid->rowCount() - 1, 0, 1, grid->columnCount());
+            }
+        }
         // The box takes its final size here; the window is mapped after.
         QMessageBox::showEvent(event);
-        QFont titleFont = font();
-        titleFont.setBold(true);
-        const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + TitleBarAllowance;
-        if (width() < titleWidth)
-            setFixedSize(titleWidth, height());
-        if (!parentWidget()) {
-            if (const QScreen *screen = QGuiApplication::primaryScreen())
-                move(screen->availableGeometry().center() - rect().center());
+        if (m_screenArea.isValid()) {
+            // The frame is the window manager's; asked of it, the box is
+            // centred with its frame from the first showing.
+            const QMargins frame = X11Window::frameExtents(this, FrameAnswerMs).value_or(QMargins());
+            QRect place(QPoint(), size().grownBy(frame));
+            place.moveCenter(m_screenArea.center());
+            move(place.topLeft() + QPoint(frame.left(), frame.top()));
         }
     }
+
+private:
+    QRect m_screenArea;
+    bool m_titleFitted = false;
 };
 
 QMessageBox::Icon toQtIcon(MessageBox::Icon icon)
@@ -62,7 +93,7 @@ MessageBox::Answer QtMessageBox::show(QWidget *parent, Icon icon, const QString 
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     ProgramMessageBox box(toQtIcon(icon), title, shown,
                           buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                          parent);
+                          parent, screenArea());
     box.setTextFormat(Qt::PlainText);
     if (buttons == Buttons::YesNo)
         box.setDefaultButton(QMessageBox::Yes);
@@ -72,4 +103,16 @@ MessageBox::Answer QtMessageBox::show(QWidget *parent, Icon icon, const QString 
     if (buttons == Buttons::Ok)
         return Answer::Ok;
     return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+QRect QtMessageBox::screenArea() const
+{
+    // By where the window stands, shown or hidden for a desktop copy.
+    const QScreen *screen =
+        m_screenWindow ? QGuiApplication::screenAt(m_screenWindow->frameGeometry().center()) : nullptr;
+    if (!screen && m_screenWindow)
+        screen = m_screenWindow->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }

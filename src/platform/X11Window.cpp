@@ -1,7 +1,9 @@
 #include "platform/X11Window.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
+#include <QThread>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -20,8 +22,9 @@ xcb_connection_t *connection()
 }
 
 // Every atom used here, asked for together on first use.
-constexpr std::array UsedAtoms = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
-                                  "_NET_WM_STATE_BELOW", "_NET_RESTACK_WINDOW"};
+constexpr std::array UsedAtoms = {
+    "_NET_WM_STATE",       "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+    "_NET_WM_STATE_BELOW", "_NET_RESTACK_WINDOW",        "_NET_FRAME_EXTENTS"};
 
 // Atoms by name, asked of the server once each: a name keeps its atom as
 // long as the server runs, and each question is a round trip that the
@@ -119,10 +122,11 @@ void changeStates(QWidget *widget, std::initializer_list<const char *> names, bo
     xcb_flush(c);
 }
 
-// Below sibling, or at the bottom without one. Sent as a pager sends it
-// (source 2): the window manager honours it from a pager, and neither window
-// is activated.
-void requestRestack(xcb_connection_t *c, xcb_window_t window, xcb_window_t sibling)
+// To the top or the bottom of the window's layer. Sent as a pager sends it
+// (source 2): the window manager honours it from a pager, and the window is
+// not activated. No sibling is named: the window manager here takes "below
+// a sibling" for "below all".
+void requestRestack(xcb_connection_t *c, xcb_window_t window, bool top)
 {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
@@ -130,8 +134,8 @@ void requestRestack(xcb_connection_t *c, xcb_window_t window, xcb_window_t sibli
     event.window = window;
     event.type = atom(c, "_NET_RESTACK_WINDOW");
     event.data.data32[0] = 2;
-    event.data.data32[1] = uint32_t(sibling);
-    event.data.data32[2] = XCB_STACK_MODE_BELOW;
+    event.data.data32[1] = XCB_WINDOW_NONE;
+    event.data.data32[2] = top ? XCB_STACK_MODE_ABOVE : XCB_STACK_MODE_BELOW;
     xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&event));
     xcb_flush(c);
@@ -166,42 +170,40 @@ void lowerToBottom(QWidget *window)
         return;
     // Ask the window manager too, as a pager would: it may ignore a plain
     // restack request from a client.
-    requestRestack(c, xcb_window_t(window->winId()), XCB_WINDOW_NONE);
+    requestRestack(c, xcb_window_t(window->winId()), false);
 }
 
-quint32 windowAbove(QWidget *window)
+QList<quint32> stackingOrder()
 {
     xcb_connection_t *c = connection();
-    if (!c || !window || !window->internalWinId())
-        return 0;
+    if (!c)
+        return {};
     const auto cookie =
         xcb_get_property(c, 0, rootOf(c), atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0, 65536);
     xcb_get_property_reply_t *reply = xcb_get_property_reply(c, cookie, nullptr);
     if (!reply)
-        return 0;
-    quint32 above = 0;
+        return {};
+    QList<quint32> order;
     if (reply->format == 32 && reply->type == XCB_ATOM_WINDOW) {
-        // Bottom to top.
         const auto *windows = static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
         const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_window_t));
-        const auto own = xcb_window_t(window->internalWinId());
-        for (int i = 0; i + 1 < count; ++i) {
-            if (windows[i] == own) {
-                above = windows[i + 1];
-                break;
-            }
-        }
+        order = QList<quint32>(windows, windows + count);
     }
     free(reply);
-    return above;
+    return order;
 }
 
-void restackBelow(QWidget *window, quint32 sibling)
+quint32 windowId(QWidget *window)
+{
+    return window && connection() ? quint32(window->internalWinId()) : 0;
+}
+
+void restackToEnd(quint32 window, bool top)
 {
     xcb_connection_t *c = connection();
-    if (!c || !window || !window->internalWinId() || sibling == XCB_WINDOW_NONE)
+    if (!c || window == XCB_WINDOW_NONE)
         return;
-    requestRestack(c, xcb_window_t(window->internalWinId()), xcb_window_t(sibling));
+    requestRestack(c, xcb_window_t(window), top);
 }
 
 bool isOnScreen(QWidget *window)
@@ -231,6 +233,51 @@ bool isOnScreen(QWidget *window)
     const bool viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     free(attributes);
     return viewable;
+}
+
+std::optional<QMargins> frameExtents(QWidget *window, int timeoutMs)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return std::nullopt;
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    const auto read = [&]() -> std::optional<QMargins> {
+        const auto cookie = xcb_get_property(c, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4);
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(c, cookie, nullptr);
+        if (!reply)
+            return std::nullopt;
+        std::optional<QMargins> margins;
+        if (reply->format == 32 && xcb_get_property_value_length(reply) == 4 * 4) {
+            const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+            const qreal ratio = window->devicePixelRatioF();
+            margins = QMargins(qRound(v[0] / ratio), qRound(v[2] / ratio), qRound(v[1] / ratio),
+                               qRound(v[3] / ratio));
+        }
+        free(reply);
+        return margins;
+    };
+    if (const std::optional<QMargins> known = read())
+        return known;
+
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
+    // Answered by a property of the window; read until it is there, with
+    // no events run meanwhile.
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        if (const std::optional<QMargins> answered = read())
+            return answered;
+        QThread::msleep(2);
+    }
+    return std::nullopt;
 }
 
 QRect screenGeometry(QWidget *window)

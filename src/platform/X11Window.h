@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QMargins>
 #include <QRect>
+
+#include <optional>
 
 class QWidget;
 
@@ -20,19 +24,28 @@ void setKeepBelow(QWidget *window, bool below);
 // Puts the window at the bottom of the stacking order without activating it.
 void lowerToBottom(QWidget *window);
 
-// The client window directly above this one in the window manager's
-// stacking order (_NET_CLIENT_LIST_STACKING); 0 when none lies above it or
-// the order is not known.
-quint32 windowAbove(QWidget *window);
+// The client windows in the window manager's stacking order, bottom to top
+// (_NET_CLIENT_LIST_STACKING); empty when it is not known.
+QList<quint32> stackingOrder();
 
-// Asks the window manager to put the window directly below sibling, as a
-// pager would (_NET_RESTACK_WINDOW), without activating either.
-void restackBelow(QWidget *window, quint32 sibling);
+// The id the stacking order names the window by; 0 before it has one.
+quint32 windowId(QWidget *window);
+
+// Asks the window manager to put a client window at the top or the bottom
+// of its layer, as a pager would (_NET_RESTACK_WINDOW), without activating
+// it.
+void restackToEnd(quint32 window, bool top);
 
 // Whether the window, or the frame the window manager put around it, is
 // still mapped on the screen. After a hide the frame goes only once the
 // window manager has handled the unmap. Elsewhere: whether it is visible.
 bool isOnScreen(QWidget *window);
+
+// The frame the window manager puts around the window, asked of it before
+// the window is first mapped (_NET_REQUEST_FRAME_EXTENTS): left, top, right
+// and bottom. Waits at most timeoutMs for the answer; none without one, or
+// elsewhere.
+std::optional<QMargins> frameExtents(QWidget *window, int timeoutMs);
 
 // Where a shown window lies on the screen, as the X server has it
 // (device-independent pixels); Qt's own geometry elsewhere.

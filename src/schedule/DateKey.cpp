@@ -1,6 +1,7 @@
 #include "schedule/DateKey.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -34,20 +35,30 @@ int readPart(QStringView text, qsizetype &at, int &digits)
 
 void appendPart(QString &out, int value, int digits)
 {
-    char buffer[MaxDigits + 1];
-    char *end = buffer + sizeof buffer;
+    // A part's digits are counted in a quint8; an int has at most 10.
+    char buffer[std::numeric_limits<quint8>::max() + 10];
+    const char *end =
+        DateKey::writePart(buffer, value, std::min<int>(digits, std::numeric_limits<quint8>::max()));
+    out.append(QLatin1String(buffer, end - buffer));
+}
+
+} // namespace
+
+char *DateKey::writePart(char *out, int value, int digits)
+{
+    int count = 1;
+    for (int rest = value; rest >= 10; rest /= 10)
+        ++count;
+    char *end = out + std::max(count, digits);
     char *p = end;
     do {
         *--p = char('0' + value % 10);
         value /= 10;
     } while (value > 0);
-    while (end - p < digits)
+    while (p > out)
         *--p = '0';
-    for (; p < end; ++p)
-        out.append(QChar(char16_t(*p)));
+    return end;
 }
-
-} // namespace
 
 DateKey::DateKey(const QString &text)
 {

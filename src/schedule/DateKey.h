@@ -31,6 +31,11 @@ public:
     // The same, each part written without leading zeros.
     static DateKey fromDate(int year, int month, int day) { return fromParts(year, 1, month, 1, day, 1); }
 
+    // Writes a part: value (not negative) in decimal with at least digits
+    // digits, leading zeros making up the rest. Returns the end; out has
+    // room for the larger of digits and 10 characters.
+    static char *writePart(char *out, int value, int digits);
+
     // Makes this key one of three digit parts, as fromParts does; the text
     // is made again on its next need, and only when the parts changed.
     void setParts(int year, int yearDigits, int month, int monthDigits, int day, int dayDigits);

@@ -99,21 +99,6 @@ int digitValue(QStringView digits)
     return value;
 }
 
-// A part of a plain key, with at least the given number of digits.
-char *writePart(char *out, int value, int digits)
-{
-    char buffer[16];
-    char *end = buffer + sizeof buffer;
-    char *p = end;
-    do {
-        *--p = char('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (end - p < digits)
-        *--p = '0';
-    return std::copy(p, end, out);
-}
-
 // The day part of an n-th-weekday entry: n and the weekday's code.
 QString weekDay(const ScheduleEntry &entry)
 {
@@ -242,9 +227,10 @@ qsizetype writeStored(const ScheduleEntry &entry, char *out)
     char *p = out;
     // The same parts as above, from the numbers: a year written with fewer
     // than four digits gets them, and leading zeros stay.
-    p = entry.everyYear ? std::copy_n("9999", 4, p) : writePart(p, key.year(), std::max(key.yearDigits(), 4));
+    p = entry.everyYear ? std::copy_n("9999", 4, p)
+                        : DateKey::writePart(p, key.year(), std::max(key.yearDigits(), 4));
     *p++ = '/';
-    p = entry.everyMonth ? std::copy_n("99", 2, p) : writePart(p, key.month(), key.monthDigits());
+    p = entry.everyMonth ? std::copy_n("99", 2, p) : DateKey::writePart(p, key.month(), key.monthDigits());
     *p++ = '/';
     if (entry.weekNumber != 0) {
         p = std::to_chars(p, p + 12, entry.weekNumber).ptr;
@@ -253,7 +239,7 @@ qsizetype writeStored(const ScheduleEntry &entry, char *out)
         for (const QChar c : shown)
             *p++ = char(c.unicode());
     } else {
-        p = writePart(p, key.day(), key.dayDigits());
+        p = DateKey::writePart(p, key.day(), key.dayDigits());
     }
     return p - out;
 }

@@ -49,11 +49,4 @@ QString nextListMonth(const QString &listMonth)
     return movedListMonth(listMonth, +1);
 }
 
-int captionNumber(const QString &caption)
-{
-    bool ok = false;
-    const int number = caption.trimmed().toInt(&ok);
-    return ok ? number : 0;
-}
-
 } // namespace MonthPaging

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Paging between months and reading a day number back from a caption.
+// Paging between months.
 namespace MonthPaging {
 
 // The calendar's paging: "Y/M/01" of the month before / after the month of
@@ -16,8 +16,5 @@ QString nextMonth(const QString &monthText);
 // as it is (the list's openers make it 1), and no range of years binds it.
 QString previousListMonth(const QString &listMonth);
 QString nextListMonth(const QString &listMonth);
-
-// A caption that is a day number gives it; anything else gives 0.
-int captionNumber(const QString &caption);
 
 } // namespace MonthPaging

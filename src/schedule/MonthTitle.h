@@ -2,10 +2,10 @@
 
 #include <QString>
 
-// The texts that name a shown month. The calendar's title ("1999年 5月") is
-// read back by the menu, the editor's openers and the month list, which all
-// rely on its one blank: the year is the first four characters, the month
-// the text from the seventh character up to, not including, the last.
+// The texts that name a shown month. The month list takes the calendar's
+// title ("1999年 5月") for its caption and reads its month back from it,
+// relying on its one blank: the year is the first four characters, the
+// month the text from the seventh character up to, not including, the last.
 namespace MonthTitle {
 
 // "1999年 5月", "1999年 12月".

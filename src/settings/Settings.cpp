@@ -56,6 +56,7 @@ constexpr std::array descriptors{
     colour("YearColor", &Settings::YearColor),
     colour("ShadowColor", &Settings::ShadowColor),
     truthValue("NationalHolidays", &Settings::NationalHolidays),
+    truthValue("Autostart", &Settings::Autostart),
 };
 } // namespace
 

@@ -8,7 +8,7 @@
 // The font every name falls back to.
 inline const QString DefaultFontName = QStringLiteral("ＭＳ 明朝");
 
-// The 24 appearance and behaviour settings, named as they are stored, each
+// The 25 appearance and behaviour settings, named as they are stored, each
 // initialised to its default. How each one is stored and read is its row in
 // settingDescriptors(); a new setting is a field here and a row there.
 // Colours are 32-bit values: red + 256 * green + 65536 * blue, or with the top
@@ -41,6 +41,9 @@ struct Settings
     // Japan's national days off shown on the grid and in the list; off, both
     // look as the schedule alone makes them.
     bool NationalHolidays = false;
+    // The program starts at login; what the options dialog shows is whether
+    // the desktop's autostart entry is there.
+    bool Autostart = false;
 
     bool operator==(const Settings &) const = default;
 };

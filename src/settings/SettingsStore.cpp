@@ -20,7 +20,7 @@ QSettings userStore()
     return QSettings(QStringLiteral("Sorano"), QStringLiteral("Kumomado"));
 }
 
-// The text a value holds, as the registry would have given it.
+// The text a value holds, as one string whatever the ini format made of it.
 QString storedText(const QSettings &store, const QString &name)
 {
     const QVariant value = store.value(name);
@@ -34,7 +34,7 @@ QString storedText(const QSettings &store, const QString &name)
 }
 
 // A decimal number rounded to an integer; texts such as "12.5", " 12 " and
-// "1e3" read as the old program's number conversion read them.
+// "1e3" are numbers too, since a hand-edited file may hold them.
 std::optional<double> readWholeNumber(const QString &stored)
 {
     bool ok = false;
@@ -44,8 +44,8 @@ std::optional<double> readWholeNumber(const QString &stored)
     return Rounding::halfToEven(value);
 }
 
-// Judgement: a font of size 0 or less cannot be drawn, so such a size counts
-// as unreadable and the default stands.
+// A font of size 0 or less cannot be drawn, so such a size counts as
+// unreadable and the default stands.
 std::optional<int> readFontSize(const QString &stored)
 {
     const std::optional<int> size = readRoundedNumber(stored);
@@ -186,8 +186,8 @@ std::optional<bool> readTruthValue(const QString &stored)
 
 std::optional<int> readRoundedNumber(const QString &stored)
 {
-    // A font size beyond 16 bits is no sane size, and would not fit the old
-    // variables either.
+    // A number beyond 16 bits is no sane font size: such a text
+    // counts as unreadable.
     const std::optional<double> number = readWholeNumber(stored);
     if (!number || *number < std::numeric_limits<qint16>::min() ||
         *number > std::numeric_limits<qint16>::max())

@@ -10,8 +10,8 @@
 
 class QSettings;
 
-// Reading and writing the 24 settings in QSettings("Sorano", "Kumomado"),
-// each value the text the original registry value held ("True", "-120",
+// Reading and writing the 25 settings in QSettings("Sorano", "Kumomado"),
+// each value as the text the design gives it ("True", "-120",
 // "-2147483647", a font name), stored as a string so the file shows it.
 namespace SettingsStore {
 
@@ -25,8 +25,8 @@ struct Environment
           listFontFamilies(std::move(listFontFamilies))
     {}
 
-    // Whether the screen under a window can be read (stands in for the old
-    // platform test); Transparency is forced off when this is false.
+    // Whether the screen under a window can be read; Transparency is forced
+    // off when this is false, since nothing could show through.
     bool screenCanBeRead = false;
     // Names of the installed fonts (for the DayFontName default).
     QStringList fontFamilies;
@@ -36,12 +36,12 @@ struct Environment
     std::function<QStringList()> listFontFamilies;
 };
 
-// Reads all 24 values; blank, missing or unreadable values take their defaults.
+// Reads all 25 values; blank, missing or unreadable values take their defaults.
 // Never fails: a store that cannot be read gives the defaults.
 Settings LoadSettings(const QSettings &store, const Environment &environment);
 Settings LoadSettings(const Environment &environment); // the user's store
 
-// The registry half of SaveAll: writes all 24 values in table order.
+// The settings half of SaveAll: writes all 25 values in table order.
 // Returns false when any value could not be stored (the caller reports it).
 bool SaveSettings(QSettings &store, const Settings &settings);
 bool SaveSettings(const Settings &settings); // the user's store

@@ -27,6 +27,7 @@ void TestCommandLineMode::commandOrCalendar_data()
     QTest::newRow("import") << QStringList{"--import-ics=a.ics"} << true;
     QTest::newRow("help") << QStringList{"--help"} << true;
     QTest::newRow("short help") << QStringList{"-h"} << true;
+    QTest::newRow("version") << QStringList{"--version"} << true;
     QTest::newRow("mistyped long option") << QStringList{"--exprot-ics", "a.ics"} << true;
 }
 

@@ -7,7 +7,7 @@
 # Run as: cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
 set(core schedule settings ical)
 set(windows calendar editor monthlist dialogs options)
-set(interfaces AppState AppServices CalendarControl CalendarAppearance MonthListControl WindowOpeners)
+set(interfaces AppState AppServices CalendarControl CalendarAppearance FormHolder MonthListControl WindowOpeners)
 set(failures "")
 
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")

@@ -3,6 +3,7 @@
 // Shared pieces of the calendar window tests: the test desktop, entries
 // built in one line, and the look of the grid as plain values that compare
 // and print.
+#include "app/AppState.h"
 #include "calendar/CalendarFrm.h"
 #include "calendar/MonthGrid.h"
 #include "schedule/ScheduleEntry.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QList>
 #include <QStringList>
+
+#include <memory>
 
 namespace CalendarTest {
 
@@ -25,6 +28,23 @@ inline ScheduleEntry nthWeekday(const QString &key, int week, int weekday, bool 
 {
     return monthly ? TestEntries::monthlyNth(key, week, weekday, text, colour)
                    : TestEntries::yearlyNth(key, week, weekday, text, colour);
+}
+
+// The header's captions, cells 1 to 7, as the user reads them.
+inline const QString WeekdayHeader = QStringLiteral("日月火水木金土");
+inline QString headerCaption(int cell)
+{
+    return WeekdayHeader.mid(cell - 1, 1);
+}
+
+// A calendar for the grid's tests: today is 20 May 2024, and a draw lets
+// events run after every entry, so that a test sees each event point.
+inline std::unique_ptr<CalendarFrm> makeCalendar(AppState &state, DesktopWindowing &desktop)
+{
+    auto calendar = std::make_unique<CalendarFrm>(state, desktop);
+    calendar->setToday(QDate(2024, 5, 20));
+    calendar->setEntryEventInterval(0);
+    return calendar;
 }
 
 inline QLabel *textLabel(const CalendarFrm &calendar, int n)

@@ -4,7 +4,6 @@
 #include "app/CalendarControl.h"
 #include "app/WindowOpeners.h"
 #include "calendar/CalendarCommands.h"
-#include "calendar/CalendarGridView.h"
 #include "calendar/CalendarMenuFrm.h"
 #include "schedule/MonthPaging.h"
 #include "support/Entries.h"
@@ -32,13 +31,6 @@ public:
     int zOrderUpdates = 0;
     int disables = 0;
     QWidget window;
-};
-
-class FixedGrid : public CalendarGridView
-{
-public:
-    QString cellCaption(int cell) const override { return captions.value(cell); }
-    QMap<int, QString> captions;
 };
 
 // An item by its control name, as the menu names them.
@@ -73,7 +65,7 @@ private Q_SLOTS:
     void deleteIgnoresACellWithoutDay();
     void bottomViewToggle();
     void itemsWithoutTheirWindowAreDisabled();
-    void optionsMarkTheDialogOpen();
+    void optionsItemShowsTheOptions();
     void editOpensTheEditorForTheSelectedDay();
 
 private:
@@ -84,7 +76,6 @@ private:
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<CalendarMenuFrm> m_menu;
     std::unique_ptr<RecordingCalendar> m_calendar;
-    std::unique_ptr<FixedGrid> m_grid;
     std::unique_ptr<ScriptedMessageBox> m_messages;
     WindowOpeners m_openers;
     FakeDesktop m_desktop;
@@ -98,17 +89,13 @@ void TestCalendarCommands::init()
     m_state->DisplayedMonth = QStringLiteral("1999/5/01");
     m_menu = std::make_unique<CalendarMenuFrm>();
     m_calendar = std::make_unique<RecordingCalendar>();
-    m_grid = std::make_unique<FixedGrid>();
-    m_grid->captions[0] = QStringLiteral("1999年 5月");
     // May 1999 begins on a Saturday: day d lies in cell d + 13.
-    for (int day = 1; day <= 31; ++day)
-        m_grid->captions[day + 13] = QString::number(day);
     m_messages = std::make_unique<ScriptedMessageBox>();
     m_openers = WindowOpeners{};
     // The menu opens where the pointer is.
     m_desktop.pointer = QPoint(10, 10);
-    m_commands = std::make_unique<CalendarCommands>(*m_state, *m_menu, *m_calendar, *m_grid, *m_messages,
-                                                    m_openers, m_desktop);
+    m_commands =
+        std::make_unique<CalendarCommands>(*m_state, *m_menu, *m_calendar, *m_messages, m_openers, m_desktop);
 }
 
 void TestCalendarCommands::cleanup()
@@ -315,21 +302,22 @@ void TestCalendarCommands::itemsWithoutTheirWindowAreDisabled()
     QCOMPARE(lists, 1);
 }
 
-void TestCalendarCommands::optionsMarkTheDialogOpen()
+void TestCalendarCommands::optionsItemShowsTheOptions()
 {
-    bool shownWhileOpen = false;
-    m_openers.showOptions = [&] { shownWhileOpen = m_state->OptionsOpen; };
+    // The opener marks the dialog open and disables the calendar itself.
+    int shown = 0;
+    m_openers.showOptions = [&] { ++shown; };
     popupAndChoose("MNU_O");
-    QVERIFY(shownWhileOpen);
-    QCOMPARE(m_calendar->disables, 1);
+    QCOMPARE(shown, 1);
 }
 
 void TestCalendarCommands::editOpensTheEditorForTheSelectedDay()
 {
     QList<QList<int>> opened;
     m_openers.openScheduleEditor = [&opened](int y, int m, int d) { opened.append({y, m, d}); };
-    m_grid->captions[0] = QStringLiteral("1999年 12月");
-    m_state->SelectedCell = 25;
+    // 1 December 1999 is a Wednesday: day 12 lies in cell 22.
+    m_state->DisplayedMonth = QStringLiteral("1999/12/01");
+    m_state->SelectedCell = 22;
     m_commands->setDayCommandsEnabled(true);
     popupAndChoose("MNU_E");
     QCOMPARE(opened, (QList<QList<int>>{{1999, 12, 12}}));

@@ -27,21 +27,12 @@ private Q_SLOTS:
     void switchingBackRestoresTheGrid();
 
 private:
-    std::unique_ptr<CalendarFrm> makeCalendar(AppState &state);
     static std::unique_ptr<AppState> freshState(bool holidays, const Entries &entries);
 
     FakeDesktop m_desktop;
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<CalendarFrm> m_calendar;
 };
-
-std::unique_ptr<CalendarFrm> TestCalendarHolidays::makeCalendar(AppState &state)
-{
-    auto calendar = std::make_unique<CalendarFrm>(state, m_desktop);
-    calendar->setToday(QDate(2024, 5, 20));
-    calendar->setEntryEventInterval(0);
-    return calendar;
-}
 
 std::unique_ptr<AppState> TestCalendarHolidays::freshState(bool holidays, const Entries &entries)
 {
@@ -138,7 +129,7 @@ void TestCalendarHolidays::daysOff()
     QFETCH(DayLooks, looks);
 
     m_state = freshState(holidays, entries);
-    m_calendar = makeCalendar(*m_state);
+    m_calendar = makeCalendar(*m_state, m_desktop);
     // Drawn twice: a second draw must not add to the first one's tool tips.
     m_calendar->DrawCalendarMonth(month);
     m_calendar->DrawCalendarMonth(month);
@@ -183,15 +174,15 @@ void TestCalendarHolidays::switchingBackRestoresTheGrid()
 
     // Each setting as a calendar drawn afresh with it shows it.
     const std::unique_ptr<AppState> offState = freshState(false, entries);
-    std::unique_ptr<CalendarFrm> off = makeCalendar(*offState);
+    std::unique_ptr<CalendarFrm> off = makeCalendar(*offState, m_desktop);
     off->DrawCalendarMonth(month);
     const std::unique_ptr<AppState> onState = freshState(true, entries);
-    std::unique_ptr<CalendarFrm> on = makeCalendar(*onState);
+    std::unique_ptr<CalendarFrm> on = makeCalendar(*onState, m_desktop);
     on->DrawCalendarMonth(month);
     QVERIFY(gridLook(*on) != gridLook(*off));
 
     m_state = freshState(true, entries);
-    m_calendar = makeCalendar(*m_state);
+    m_calendar = makeCalendar(*m_state, m_desktop);
     m_calendar->DrawCalendarMonth(month);
     QCOMPARE(gridLook(*m_calendar), gridLook(*on));
     m_state->settings.NationalHolidays = false;

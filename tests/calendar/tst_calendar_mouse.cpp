@@ -81,8 +81,8 @@ void TestCalendarMouse::init()
     m_openers = WindowOpeners{};
     m_openers.openScheduleEditor = [this](int y, int m, int d) { m_editorOpened.append({y, m, d}); };
     m_openers.openMonthList = [this] { ++m_listsOpened; };
-    m_commands = std::make_unique<CalendarCommands>(*m_state, *m_menu, *m_calendar, *m_calendar, *m_messages,
-                                                    m_openers, m_desktop);
+    m_commands =
+        std::make_unique<CalendarCommands>(*m_state, *m_menu, *m_calendar, *m_messages, m_openers, m_desktop);
     m_mouse = std::make_unique<CalendarMouse>(*m_state, *m_calendar, *m_commands, m_desktop);
     m_calendar->DrawCalendarMonth(QStringLiteral("1999/5/01")); // the 1st is a Saturday: day d in cell d + 13
     m_calendar->placeTitle();

@@ -9,7 +9,6 @@
 #include "calendar/CalendarMenuFrm.h"
 #include "calendar/CalendarMouse.h"
 #include "platform/Units.h"
-#include "schedule/DateRules.h"
 #include "settings/Settings.h"
 #include "support/ScriptedMessageBox.h"
 
@@ -95,9 +94,9 @@ void TestCalendarWindow::init()
     m_desktop.copies.clear();
     m_desktop.hints.clear();
     m_desktop.screens.reset();
-    m_desktop.above = 0;
+    m_desktop.order = {};
     m_desktop.placeSeen.reset();
-    m_desktop.restackedBelow.clear();
+    m_desktop.restoredOrders.clear();
 }
 
 void TestCalendarWindow::cleanup()
@@ -129,8 +128,7 @@ void TestCalendarWindow::attachMouse()
     };
     m_openers.openMonthList = [this] { m_opened << u"list"_s; };
     m_desktop.pointer = QPoint(5, 5);
-    m_commands =
-        std::make_unique<CalendarCommands>(*m_state, *m_menu, c, c, m_messages, m_openers, m_desktop);
+    m_commands = std::make_unique<CalendarCommands>(*m_state, *m_menu, c, m_messages, m_openers, m_desktop);
     m_mouse = std::make_unique<CalendarMouse>(*m_state, c, *m_commands, m_desktop);
     connect(m_menu->menu(), &QMenu::aboutToShow, this, [this] {
         m_opened << u"menu"_s;
@@ -173,7 +171,7 @@ void TestCalendarWindow::cellsLieWhereTheirUnitsSay()
         }
     }
     for (int n = 1; n <= 7; ++n)
-        QCOMPARE(textLabel(c, n)->text(), DateRules::weekdayCharacter(n));
+        QCOMPARE(textLabel(c, n)->text(), headerCaption(n));
     QCOMPARE(textLabel(c, 0)->palette().color(QPalette::WindowText), QColor(0, 255, 0));
 }
 
@@ -351,19 +349,19 @@ void TestCalendarWindow::drawCopiesTheDesktopUnderTheWindow()
 void TestCalendarWindow::freshCopyKeepsTheWindowOrder_data()
 {
     QTest::addColumn<bool>("shown");
-    QTest::addColumn<quint32>("above");
-    QTest::addColumn<QList<quint32>>("restacked");
+    QTest::addColumn<bool>("orderKnown");
+    QTest::addColumn<bool>("putBack");
 
-    QTest::newRow("below another window: back below it") << true << 4242u << QList<quint32>{4242u};
-    QTest::newRow("on top: stays on top") << true << 0u << QList<quint32>{};
-    QTest::newRow("not shown: not shown for the copy either") << false << 4242u << QList<quint32>{};
+    QTest::newRow("shown: put back where it lay") << true << true << true;
+    QTest::newRow("order not known: left as mapped") << true << false << false;
+    QTest::newRow("not shown: not shown for the copy either") << false << true << false;
 }
 
 void TestCalendarWindow::freshCopyKeepsTheWindowOrder()
 {
     QFETCH(bool, shown);
-    QFETCH(quint32, above);
-    QFETCH(QList<quint32>, restacked);
+    QFETCH(bool, orderKnown);
+    QFETCH(bool, putBack);
 
     m_state->settings.Transparency = true;
     m_desktop.readable = true;
@@ -373,12 +371,16 @@ void TestCalendarWindow::freshCopyKeepsTheWindowOrder()
         c.show();
         QVERIFY(QTest::qWaitForWindowExposed(&c));
     }
-    m_desktop.above = above;
+    const QList<quint32> stack{11, 7, 4242};
+    if (orderKnown)
+        m_desktop.order = {stack, 7};
     // A copy by a draw and one by a refresh.
     c.DrawCalendarMonth(u"2024/6/01"_s);
     c.RefreshDesktopSnapshot();
     QTRY_COMPARE(m_desktop.copies.size() >= 3, true);
-    QCOMPARE(m_desktop.restackedBelow, restacked + restacked);
+    const QList<QList<quint32>> restored =
+        putBack ? QList<QList<quint32>>{stack, stack} : QList<QList<quint32>>{};
+    QCOMPARE(m_desktop.restoredOrders, restored);
     QCOMPARE(c.isVisible(), shown);
 }
 
@@ -432,7 +434,7 @@ void TestCalendarWindow::laterMoveThroughTheWindowManagerIsKept()
     QVERIFY(QTest::qWaitForWindowExposed(&c));
 
     // Long after it was shown, the user moves it with the window manager.
-    QTest::qWait(1600);
+    c.setMapSettleTime(0);
     m_desktop.placeSeen = QPoint(300, 200);
     c.move(300, 200);
     QTest::qWait(50);

@@ -5,7 +5,6 @@
 
 #include "app/AppState.h"
 #include "platform/Units.h"
-#include "schedule/DateRules.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -87,7 +86,6 @@ private Q_SLOTS:
     void gridIsRewrittenOutOfSight();
 
 private:
-    std::unique_ptr<CalendarFrm> makeCalendar(AppState &state);
     void setEntries(const Entries &entries);
     // Called with a running count at every point where a draw lets pending
     // events run.
@@ -97,14 +95,6 @@ private:
     FakeDesktop m_desktop;
     std::unique_ptr<CalendarFrm> m_calendar;
 };
-
-std::unique_ptr<CalendarFrm> TestMonthGrid::makeCalendar(AppState &state)
-{
-    auto calendar = std::make_unique<CalendarFrm>(state, m_desktop);
-    calendar->setToday(QDate(2024, 5, 20));
-    calendar->setEntryEventInterval(0);
-    return calendar;
-}
 
 void TestMonthGrid::watchEventPoints(std::function<void(int point)> watch)
 {
@@ -124,7 +114,7 @@ void TestMonthGrid::init()
     m_state->settings.CalendarBackColor = Background;
     m_desktop.readable = false;
     m_desktop.atEventPoint = nullptr;
-    m_calendar = makeCalendar(*m_state);
+    m_calendar = makeCalendar(*m_state, m_desktop);
 }
 
 void TestMonthGrid::cleanup()
@@ -166,7 +156,7 @@ void TestMonthGrid::dayPlacement()
     QCOMPARE(m_state->DisplayedMonth, month);
     QCOMPARE(m_state->DaysInMonth, days);
     for (int n = 1; n <= 7; ++n) {
-        QCOMPARE(textLabel(*m_calendar, n)->text(), DateRules::weekdayCharacter(n));
+        QCOMPARE(textLabel(*m_calendar, n)->text(), headerCaption(n));
         QCOMPARE(textLabel(*m_calendar, n)->palette().color(QPalette::WindowText), columnColour(n));
     }
     for (int n = MonthGrid::FirstDayCell; n < MonthGrid::CellCount; ++n) {
@@ -554,7 +544,7 @@ void TestMonthGrid::drawAskedForInTheMiddle()
     AppState reference;
     reference.settings = m_state->settings;
     reference.table = m_state->table;
-    auto fresh = makeCalendar(reference);
+    auto fresh = makeCalendar(reference, m_desktop);
     fresh->DrawCalendarMonth(finalMonth);
     QCOMPARE(gridLook(*m_calendar), gridLook(*fresh));
     QCOMPARE(keysOf(m_state->table), keysOf(reference.table));

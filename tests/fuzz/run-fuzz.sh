@@ -10,7 +10,7 @@ build="$1"; target="$2"; seconds="$3"; shift 3
 name="${target#fuzz_}"
 
 cmake -S "$here/harness" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target "$target" -j"$(nproc)" >/dev/null
+cmake --build "$build" --target "$target" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 
 work="$build/corpus/$name"
 mkdir -p "$work" "$build/artifacts"

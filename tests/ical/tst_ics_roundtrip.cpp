@@ -20,6 +20,17 @@ QByteArray readData(const char *name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// What the program writes back from every-form.ini, less the two alarms
+// that are no time of day: no reminder can say them, and the import takes
+// alarms only as times.
+QByteArray savedWithTimeAlarmsOnly()
+{
+    QByteArray saved = readData("every-form.saved.ini");
+    saved.replace("\"無い日\",8,\"x\"", "\"無い日\",8,\"\"");
+    saved.replace("アラーム\",99,\"abc\"", "アラーム\",99,\"\"");
+    return saved;
+}
+
 ScheduleTable tableOf(const QByteArray &calIni)
 {
     ScheduleTable table;
@@ -49,6 +60,8 @@ class TestIcsRoundTrip : public QObject
 private Q_SLOTS:
     void everyFormComesBackByteForByte();
     void importingTwiceAddsNothing();
+    void textsComeBackAsTheyWere_data();
+    void textsComeBackAsTheyWere();
     void linesAreFoldedAtSeventyFiveOctets();
     void oneEventPerPlacedEntry();
     void uidsStayTheSameAcrossExports();
@@ -74,7 +87,8 @@ void TestIcsRoundTrip::everyFormComesBackByteForByte()
                         imported.omissions.value(0).why));
     QCOMPARE(imported.added, 24);
     QCOMPARE(imported.alreadyPresent, 0);
-    QCOMPARE(ScheduleFile::toBytes(empty), saved);
+    QCOMPARE(exported.alarmsNotTimes, 2);
+    QCOMPARE(ScheduleFile::toBytes(empty), savedWithTimeAlarmsOnly());
 }
 
 void TestIcsRoundTrip::importingTwiceAddsNothing()
@@ -87,6 +101,48 @@ void TestIcsRoundTrip::importingTwiceAddsNothing()
     QCOMPARE(again.added, 0);
     QCOMPARE(again.alreadyPresent, 24);
     QCOMPARE(ScheduleFile::toBytes(table), once);
+}
+
+void TestIcsRoundTrip::textsComeBackAsTheyWere_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("blanks at both ends") << " x ";
+    QTest::newRow("one blank") << " ";
+    QTest::newRow("empty") << "";
+    QTest::newRow("two lines") << "会議\r\n資料を持参";
+    QTest::newRow("blank-edged lines") << " 先頭 \r\n 末尾 ";
+    QTest::newRow("empty line between") << "a\r\n\r\nb";
+    QTest::newRow("empty first line") << "\r\n二行目";
+    QTest::newRow("ending in a break") << "一行目\r\n";
+    QTest::newRow("TEXT specials over lines") << "a, b;\r\nc\\d";
+}
+
+// With its own properties taken away, as another program may drop them,
+// the standard ones alone give the text back: SUMMARY as written, and a
+// text of several lines from the first line and DESCRIPTION.
+void TestIcsRoundTrip::textsComeBackAsTheyWere()
+{
+    QFETCH(QString, text);
+    ScheduleTable table;
+    ScheduleEntry entry;
+    entry.dateKey = QStringLiteral("2024/5/12");
+    entry.text = text;
+    table.append(entry);
+    QByteArray ics = IcsExport::exportTable(table, Stamp).bytes;
+    ics.replace("\r\n ", "");
+    QList<QByteArray> kept;
+    for (const QByteArray &line : ics.split('\n')) {
+        if (!line.startsWith("X-KUMOMADO-"))
+            kept << line;
+    }
+    ScheduleTable back;
+    const IcsImport::Result imported = IcsImport::importInto(back, kept.join('\n'));
+    QVERIFY2(imported.ok, qPrintable(imported.error));
+    QCOMPARE(imported.added, 1);
+    QVERIFY2(imported.omissions.isEmpty(), qPrintable(imported.omissions.value(0).why));
+    QStringList texts;
+    back.forEachUsed([&texts](int, const ScheduleEntry &e) { texts << e.text; });
+    QCOMPARE(texts, QStringList{text});
 }
 
 void TestIcsRoundTrip::linesAreFoldedAtSeventyFiveOctets()
@@ -124,7 +180,17 @@ void TestIcsRoundTrip::oneEventPerPlacedEntry()
     QVERIFY(lines.contains(QStringLiteral("DTSTAMP:20240102T030405Z")));
     // A few events as other programs see them.
     QVERIFY(lines.contains(QStringLiteral("SUMMARY:会議\\, 本社")));
-    QVERIFY(lines.contains(QStringLiteral("SUMMARY:定例\\n二行目\\n三行目")));
+    // A text of several lines: its first line, and the whole as DESCRIPTION.
+    QVERIFY(lines.contains(QStringLiteral("SUMMARY:定例")));
+    QVERIFY(lines.contains(QStringLiteral("DESCRIPTION:定例\\n二行目\\n三行目")));
+    // An empty text still has its SUMMARY.
+    QCOMPARE(lines.count(QStringLiteral("SUMMARY:")), 1);
+    // Every alarm that is a time is a reminder, the monthly one's too (12:0).
+    QCOMPARE(lines.count(QStringLiteral("BEGIN:VALARM")), 6);
+    QVERIFY(lines.contains(QStringLiteral("TRIGGER:PT12H")));
+    // The own alarm property only where the time is written otherwise.
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^X-KUMOMADO-ALARM:"))),
+             QStringList{QStringLiteral("X-KUMOMADO-ALARM:7:05")});
     QVERIFY(lines.contains(QStringLiteral("RRULE:FREQ=YEARLY;BYDAY=2SU;BYMONTH=5")));
     QVERIFY(lines.contains(QStringLiteral("DTSTART;VALUE=DATE:19040229")));
     QVERIFY(lines.contains(QStringLiteral("COLOR:fuchsia")));

@@ -8,6 +8,7 @@
 #include "support/Entries.h"
 #include "support/FakeCalendarControl.h"
 #include "support/FakeDesktop.h"
+#include "support/ManualClock.h"
 #include "support/ScriptedMessageBox.h"
 
 #include <QAction>
@@ -24,7 +25,8 @@ struct ListFixture
     FakeCalendarControl calendar{state, log};
     ScriptedMessageBox messages;
     FakeDesktop desktop;
-    MonthList list{state, calendar, messages, desktop};
+    ManualClock clock{QDateTime(QDate(2024, 5, 12), QTime(9, 30), Qt::UTC)};
+    MonthList list{state, calendar, messages, desktop, clock};
 
     ListFixture() { desktop.usableArea = QRect(0, 0, 1024, 768); }
 
@@ -45,6 +47,10 @@ struct ListFixture
     int top(int d) const { return row(d).top(); }
     int height(int d) const { return row(d).height(); }
     int listPicHeight() const { return ListUnits::unitsOf(form()->listPic()).height(); }
+    // One line of a row (220 where the font fits) and the step from one
+    // row to the next, the rows overlapping by 17 (203 with a 220 line).
+    int line() const { return form()->lineUnits(); }
+    int pitch() const { return line() - 17; }
     int scrollMaximum() const { return form()->scrollBar()->maximum(); }
     QAction *action(const char *name) const { return form()->action(QLatin1String(name)); }
 

@@ -33,7 +33,6 @@ struct CommandFixture : ListFixture
 {
     QList<Opened> editors;
     QStringList shown; // "jump", "options", "about"
-    bool waitCursorAtOptions = false;
 
     CommandFixture()
     {
@@ -43,11 +42,7 @@ struct CommandFixture : ListFixture
             editors.append(Opened{year, month, day, cursor && cursor->shape() == Qt::WaitCursor});
         };
         openers.showJump = [this] { shown << u"jump"_s; };
-        openers.showOptions = [this] {
-            const QCursor *cursor = QApplication::overrideCursor();
-            waitCursorAtOptions = cursor && cursor->shape() == Qt::WaitCursor;
-            shown << u"options"_s;
-        };
+        openers.showOptions = [this] { shown << u"options"_s; };
         openers.showAbout = [this] { shown << u"about"_s; };
         list.setOpeners(openers);
     }
@@ -115,6 +110,8 @@ private Q_SLOTS:
     void closeHandsTheCalendarBack();
     void reopeningStartsAfresh();
     void secondOpeningRefillsTheSameWindow();
+    void secondOpeningRestoresAMinimisedList_data();
+    void secondOpeningRestoresAMinimisedList();
     void exitAsksTheProgramToEnd();
     void controlCallsWhileClosedDoNothing();
 };
@@ -438,7 +435,7 @@ void TestListCommands::deleteConfirmedRemovesAndHighlights()
     QVERIFY(f.state.table.at(first).isFree());
     QCOMPARE(f.state.table.at(second).dateKey, u"2024/5/10"_s);
     QCOMPARE(f.scheduleText(10), u"歯医者"_s);
-    QCOMPARE(f.height(10), 220);
+    QCOMPARE(f.height(10), f.line());
     QCOMPARE(f.highlightedRows(), QList<int>{10});
     // The holiday has gone: left, the row is a plain Friday again.
     f.press(11);
@@ -557,13 +554,9 @@ void TestListCommands::jumpOptionsAndAboutOpenTheirWindows()
     f.trigger("MNU_H_A");
     QCOMPARE(f.shown, (QStringList{u"jump"_s, u"about"_s}));
 
-    f.calendar.calendarWindow()->setEnabled(true);
+    // The options' opener marks them open and disables the calendar itself.
     f.trigger("MNU_V_O");
     QCOMPARE(f.shown.last(), u"options"_s);
-    QVERIFY(f.state.OptionsOpen);
-    QVERIFY(!f.calendar.isEnabled());
-    QVERIFY(f.waitCursorAtOptions);
-    QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 void TestListCommands::itemsWithoutAWindowAreDisabled()
@@ -655,6 +648,30 @@ void TestListCommands::secondOpeningRefillsTheSameWindow()
     QCOMPARE(form->windowTitle(), u"2024年 6月"_s);
     QCOMPARE(form->listedDays(), 30);
     QVERIFY(f.state.ListOpen);
+}
+
+void TestListCommands::secondOpeningRestoresAMinimisedList_data()
+{
+    QTest::addColumn<int>("before"); // the state before it was minimised
+    QTest::newRow("normal") << int(Qt::WindowNoState);
+    QTest::newRow("maximised") << int(Qt::WindowMaximized);
+}
+
+void TestListCommands::secondOpeningRestoresAMinimisedList()
+{
+    QFETCH(int, before);
+
+    CommandFixture f;
+    ListFrm *form = f.open(2024, 5);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->setWindowState(Qt::WindowStates(before) | Qt::WindowMinimized);
+    QTRY_VERIFY(form->isMinimized());
+
+    QCOMPARE(f.open(2024, 5), form);
+    QTRY_VERIFY(!form->isMinimized());
+    // Back as it was before, shown.
+    QCOMPARE(form->windowState() & ~Qt::WindowActive, Qt::WindowStates(before));
+    QVERIFY(form->isVisible());
 }
 
 void TestListCommands::exitAsksTheProgramToEnd()

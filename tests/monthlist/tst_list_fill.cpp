@@ -100,41 +100,44 @@ void TestListFill::emptyMonthRowsAndScrollRange_data()
 {
     QTest::addColumn<int>("year");
     QTest::addColumn<int>("month");
-    QTest::addColumn<int>("clientHeight");
     QTest::addColumn<int>("days");
-    QTest::addColumn<int>("listPicHeight");
+    // How much taller ListPic is than BackPic; with a 220 line and BackPic
+    // 2415 high, a 31-day ListPic (6496) is 4081 taller.
+    QTest::addColumn<int>("overhang");
     QTest::addColumn<int>("scrollMaximum");
 
-    // BackPic is 890 lower than the client area: 3305 gives 2415.
-    QTest::newRow("31 days, BackPic 2415") << 2024 << 5 << 3305 << 31 << 6496 << 41;    // 40.81
-    QTest::newRow("30 days, BackPic 2415") << 2024 << 6 << 3305 << 30 << 6293 << 39;    // 38.78
-    QTest::newRow("29 days, BackPic 2415") << 2024 << 2 << 3305 << 29 << 6090 << 37;    // 36.75
-    QTest::newRow("28 days, BackPic 2415") << 2023 << 2 << 3305 << 28 << 5887 << 35;    // 34.72
-    QTest::newRow("half rounds down to even") << 2024 << 5 << 3336 << 31 << 6496 << 40; // 40.5
-    QTest::newRow("half rounds up to even") << 2024 << 5 << 3236 << 31 << 6496 << 42;   // 41.5
-    QTest::newRow("taller than the list") << 2024 << 5 << 7400 << 31 << 6496 << 0;
-    QTest::newRow("just as tall as the list") << 2024 << 5 << 7386 << 31 << 6496 << 0;
+    QTest::newRow("31 days, BackPic 2415") << 2024 << 5 << 31 << 4081 << 41; // 40.81
+    QTest::newRow("30 days, BackPic 2415") << 2024 << 6 << 30 << 3878 << 39; // 38.78
+    QTest::newRow("29 days, BackPic 2415") << 2024 << 2 << 29 << 3675 << 37; // 36.75
+    QTest::newRow("28 days, BackPic 2415") << 2023 << 2 << 28 << 3472 << 35; // 34.72
+    QTest::newRow("half rounds down to even") << 2024 << 5 << 31 << 4050 << 40;
+    QTest::newRow("half rounds up to even") << 2024 << 5 << 31 << 4150 << 42;
+    QTest::newRow("a hair over one step") << 2024 << 5 << 31 << 51 << 1;
+    QTest::newRow("taller than the list") << 2024 << 5 << 31 << -14 << 0;
+    QTest::newRow("just as tall as the list") << 2024 << 5 << 31 << 0 << 0;
 }
 
 void TestListFill::emptyMonthRowsAndScrollRange()
 {
     QFETCH(int, year);
     QFETCH(int, month);
-    QFETCH(int, clientHeight);
     QFETCH(int, days);
-    QFETCH(int, listPicHeight);
+    QFETCH(int, overhang);
     QFETCH(int, scrollMaximum);
 
     ListFixture f;
     ListFrm *form = f.open(year, month);
-    form->arrange(5550, clientHeight);
+    // The rows and one free row below the last.
+    const int listPicHeight = f.pitch() * (days + 1);
+    // BackPic is 890 lower than the client area.
+    form->arrange(5550, 890 + listPicHeight - overhang);
     QCOMPARE(form->listedDays(), days);
     // Row 0 lies above the panel; row 1 hides its upper border under the
     // panel's edge, and each row overlaps the one before by 17.
-    QCOMPARE(f.top(0), -220);
+    QCOMPARE(f.top(0), -f.line());
     for (int d = 1; d <= days; ++d) {
-        QCOMPARE(f.top(d), -17 + 203 * (d - 1));
-        QCOMPARE(f.height(d), 220);
+        QCOMPARE(f.top(d), -17 + f.pitch() * (d - 1));
+        QCOMPARE(f.height(d), f.line());
         for (ListCell *cell : f.row(d).cells())
             QVERIFY(cell->isVisibleTo(form));
     }
@@ -157,14 +160,14 @@ void TestListFill::shorterMonthAfterALongerOne()
     QCOMPARE(f.row(29).date()->text(), u"29"_s);
     QCOMPARE(f.row(29).day()->text(), u"木"_s);
     QVERIFY(f.row(29).date()->isVisibleTo(form));
-    QCOMPARE(f.top(29), -17 + 203 * 28);
+    QCOMPARE(f.top(29), -17 + f.pitch() * 28);
     // January's last rows are out of view: hidden, at the top of the panel.
     for (int d : {30, 31}) {
         for (ListCell *cell : f.row(d).cells())
             QVERIFY(!cell->isVisibleTo(form));
         QCOMPARE(f.top(d), 0);
     }
-    QCOMPARE(f.listPicHeight(), 203 * 30);
+    QCOMPARE(f.listPicHeight(), f.pitch() * 30);
 }
 
 void TestListFill::cellsReachScreenReadersAsPlainLabels()
@@ -211,13 +214,14 @@ void TestListFill::twoEntriesOnOneDay()
     QCOMPARE(f.row(10).date()->foreground(), Black);
     QCOMPARE(f.row(10).schedule()->background(), WeekdayTint);
     for (ListCell *cell : f.row(10).cells())
-        QCOMPARE(ListUnits::unitsOf(cell).height(), 440);
+        QCOMPARE(ListUnits::unitsOf(cell).height(), 2 * f.line());
 
-    QCOMPARE(f.top(10), -17 + 203 * 9);
-    QCOMPARE(f.top(11), -17 + 203 * 10 + 220);
-    QCOMPARE(f.top(31), -17 + 203 * 30 + 220);
-    QCOMPARE(f.height(11), 220);
-    QCOMPARE(f.listPicHeight(), 6496 + 220);
+    // Every later row moves down by one line.
+    QCOMPARE(f.top(10), -17 + f.pitch() * 9);
+    QCOMPARE(f.top(11), -17 + f.pitch() * 10 + f.line());
+    QCOMPARE(f.top(31), -17 + f.pitch() * 30 + f.line());
+    QCOMPARE(f.height(11), f.line());
+    QCOMPARE(f.listPicHeight(), f.pitch() * 32 + f.line());
 }
 
 void TestListFill::laterAlarmReplacesEarlier()
@@ -229,8 +233,8 @@ void TestListFill::laterAlarmReplacesEarlier()
     f.open(2024, 5);
     QCOMPARE(f.scheduleText(10), u"朝\r\n午後\r\n夜"_s);
     QCOMPARE(f.row(10).alarm()->text(), u"14:30"_s);
-    QCOMPARE(f.height(10), 660);
-    QCOMPARE(f.listPicHeight(), 6496 + 440);
+    QCOMPARE(f.height(10), 3 * f.line());
+    QCOMPARE(f.listPicHeight(), f.pitch() * 32 + 2 * f.line());
 }
 
 void TestListFill::entryColours_data()
@@ -351,7 +355,7 @@ void TestListFill::substituteHolidays()
     }
     const ListRow &row = f.row(day);
     QCOMPARE(row.schedule()->text(), text);
-    QCOMPARE(row.height(), 220 * (1 + int(text.count(u'\r'))));
+    QCOMPARE(row.height(), f.line() * (1 + int(text.count(u'\r'))));
     for (ListCell *cell : row.cells())
         QCOMPARE(cell->background(), back);
     QCOMPARE(row.date()->foreground(), marks);
@@ -375,7 +379,7 @@ void TestListFill::sundayHolidayOnTheLastDayMarksNothing()
     QCOMPARE(f.scheduleText(31), u"祝日"_s);
     for (int d = 1; d <= 30; ++d)
         QCOMPARE(f.scheduleText(d), QString());
-    QCOMPARE(f.listPicHeight(), 6496);
+    QCOMPARE(f.listPicHeight(), f.pitch() * 32);
 }
 
 void TestListFill::recurringEntriesPlacedAndKeysWrittenBack_data()

@@ -165,7 +165,7 @@ void TestListHolidays::daysOff()
     for (const RowLook &look : looks) {
         QCOMPARE(lookOf(f, look.day), look);
         QCOMPARE(f.row(look.day).day()->foreground(), look.marks);
-        QCOMPARE(f.height(look.day), 220 * (1 + int(look.text.count(u'\r'))));
+        QCOMPARE(f.height(look.day), f.line() * (1 + int(look.text.count(u'\r'))));
     }
     QCOMPARE(f.state.table.ScheduleCount(), int(entries.size()));
 }
@@ -177,9 +177,9 @@ void TestListHolidays::rowsGrowByTheDayOffLine()
     f.open(2024, 1);
     QCOMPARE(f.scheduleText(8), u"成人の日\r\n式"_s);
     QCOMPARE(f.row(8).alarm()->text(), u"10:0"_s);
-    QCOMPARE(f.height(8), 440);
-    QCOMPARE(f.top(9), -17 + 203 * 8 + 220);
-    QCOMPARE(f.listPicHeight(), 6496 + 220);
+    QCOMPARE(f.height(8), 2 * f.line());
+    QCOMPARE(f.top(9), -17 + f.pitch() * 8 + f.line());
+    QCOMPARE(f.listPicHeight(), f.pitch() * 32 + f.line());
 }
 
 void TestListHolidays::switchingBackRestoresTheList_data()

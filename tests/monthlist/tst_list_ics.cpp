@@ -75,9 +75,14 @@ void TestListIcs::importRedrawsAndListsWhatItCouldNotTake()
     const ScriptedMessageBox::Shown &shown = f.messages.shown().first();
     QCOMPARE(shown.icon, MessageBox::Icon::Warning);
     QCOMPARE(shown.title, u"iCalendarの取り込み"_s);
-    QVERIFY2(shown.text.startsWith(u"予定 37 件を取り込みました。\r\n\r\n"
-                                   u"Kumomado の予定として表せなかったもの 10 件:\r\n"
+    // Three counts: added, not taken, and lost from what was taken.
+    QVERIFY2(shown.text.startsWith(u"予定 38 件を取り込みました。取り込まなかったもの 8 件。"
+                                   u"取り込んだ予定から落としたもの 2 件。\r\n\r\n"
+                                   u"取り込まなかったもの 8 件:\r\n"
                                    u"・「週例会」（2024/5/6）: 毎週の繰り返しは表せません\r\n"_s),
+             qPrintable(shown.text));
+    QVERIFY2(shown.text.contains(u"\r\n\r\n取り込んだ予定から落としたもの 2 件:\r\n"
+                                 u"・「毎月10時」（2024/1/25）: 時刻（10:00〜11:00）は表せません\r\n"_s),
              qPrintable(shown.text));
     QCOMPARE(shown.text.count(u"\r\n・"_s), 10);
 
@@ -109,7 +114,7 @@ void TestListIcs::longListsStopWithACount()
 
     const QString text = f.lastText();
     QVERIFY2(text.contains(u"予定 0 件を取り込みました。"_s), qPrintable(text));
-    QVERIFY(text.contains(u"表せなかったもの 25 件:"_s));
+    QVERIFY(text.contains(u"取り込まなかったもの 25 件:"_s));
     QCOMPARE(text.count(u"\r\n・"_s), 20);
     QVERIFY(text.endsWith(u"\r\nほか 5 件"_s));
     // Nothing added, nothing drawn.
@@ -124,8 +129,10 @@ void TestListIcs::importingTwiceAddsNothing()
     f.files.addAnswer(Data + u"/holidays-jp.ics"_s);
     f.files.addAnswer(Data + u"/holidays-jp.ics"_s);
     f.trigger("MNU_F_I");
-    QCOMPARE(f.lastText(), u"予定 6 件を取り込みました。"_s);
-    QCOMPARE(f.messages.shown().last().icon, MessageBox::Icon::Information);
+    // The feed's descriptions have no place in an entry.
+    QVERIFY2(f.lastText().startsWith(u"予定 6 件を取り込みました。取り込んだ予定から落としたもの 6 件。"_s),
+             qPrintable(f.lastText()));
+    QCOMPARE(f.messages.shown().last().icon, MessageBox::Icon::Warning);
     QVERIFY(f.scheduleText(11).contains(u"建国記念の日"_s));
     const QByteArray once = ScheduleFile::toBytes(f.state.table);
     QCOMPARE(f.calendar.draws().size(), 1);
@@ -195,10 +202,20 @@ void TestListIcs::exportWritesEveryEntry()
     // The file reads back as the table it was made from: the Cal.ini the
     // program would write of it now, its keys resolved for May 2024 by the
     // list.
+    // Alarms that are no time of day ("x", "abc") go out as none.
     ScheduleTable shown = f.state.table;
+    QList<int> notTimes;
+    shown.forEachUsed([&notTimes](int i, const ScheduleEntry &entry) {
+        if (entry.alarm == u"x"_s || entry.alarm == u"abc"_s)
+            notTimes << i;
+    });
+    for (const int i : notTimes)
+        shown.setAlarm(i, {});
     ScheduleTable back;
     QVERIFY(IcsImport::importInto(back, readFile(path)).ok);
     QCOMPARE(ScheduleFile::toBytes(back), ScheduleFile::toBytes(shown));
+    // Stamped with the program's clock, not the machine's.
+    QVERIFY(readFile(path).contains("DTSTAMP:20240512T093000Z"));
 }
 
 void TestListIcs::exportThatCannotWriteSaysSo()

@@ -6,8 +6,15 @@
 
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QToolBar>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <QtTest/qtestspontaneevent.h>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace TestEntries;
@@ -19,7 +26,81 @@ QRect units(const QWidget *widget)
     return ListUnits::unitsOf(widget);
 }
 
+// Pixels of an area that differ from the background: the ink of a text.
+int inkPixels(const QImage &image, const QRect &area, const QColor &background)
+{
+    int count = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - background.red()) + qAbs(pixel.green() - background.green()) +
+                    qAbs(pixel.blue() - background.blue()) >
+                40)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// The ink of one line in a font, drawn alone with room all round.
+int inkOfLine(const QString &line, const QFont &font, const QColor &text, const QColor &background)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(line) + 20, metrics.height() * 3, QImage::Format_RGB32);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(text);
+    painter.drawText(QPoint(10, metrics.height() + metrics.ascent()), line);
+    painter.end();
+    return inkPixels(image, image.rect(), background);
+}
+
+// Asks a cell for its tool tip as resting the pointer on it does; the text
+// the tip shows as the user reads it, or empty when none shows.
+QString toolTipShownOver(QWidget *cell)
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+        return u"(an earlier tip is still shown)"_s;
+    QHelpEvent ask(QEvent::ToolTip, QPoint(5, 5), cell->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(cell, &ask);
+    if (!QToolTip::isVisible())
+        return QString();
+    const QString tip = QToolTip::text();
+    // The tip's label reads its text as markup when it looks like markup.
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument shown;
+    shown.setHtml(tip);
+    return shown.toPlainText();
+}
+
+// Steps of the scroll bar for a height of ListPic beyond BackPic's, rounded
+// half to even.
+int scrollSteps(int overhang)
+{
+    return int(std::nearbyint(overhang / 100.0));
+}
+
+// One notch of the mouse wheel (down for a negative delta) over a point of
+// a widget, as the window system hands it: unaccepted, it goes on to the
+// widget's parents.
+void turnWheel(QWidget *widget, const QPoint &at, int delta, Qt::KeyboardModifiers modifiers = {})
+{
+    QWheelEvent wheel(at, widget->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    // notify() keeps the event spontaneous, as sendEvent() would not.
+    qApp->notify(widget, &wheel);
+}
+
+using ScheduleEntries = QList<ScheduleEntry>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(ScheduleEntries)
 
 class TestListWindow : public QObject
 {
@@ -34,8 +115,16 @@ private Q_SLOTS:
     void realResizeFollowsTheWindow();
     void scrollingMovesTheRows();
     void scrollValueKeptOrClampedByAFill();
+    void wheelOverTheRowsTurnsTheBar_data();
+    void wheelOverTheRowsTurnsTheBar();
     void todaysRowHighlightedAndScrolledTo_data();
     void todaysRowHighlightedAndScrolledTo();
+    void lineHeightFollowsTheFont_data();
+    void lineHeightFollowsTheFont();
+    void cutCellsShowTheirWholeTextAsToolTip_data();
+    void cutCellsShowTheirWholeTextAsToolTip();
+    void linesShowTheirWholeGlyphs_data();
+    void linesShowTheirWholeGlyphs();
     void looksRightAtItsOwnSize();
 };
 
@@ -85,10 +174,11 @@ void TestListWindow::headersAndColumns()
     }
 
     const ListRow &row = f.row(1);
-    QCOMPARE(units(row.date()), QRect(0, -17, 255, 220));
-    QCOMPARE(units(row.day()), QRect(240, -17, 255, 220));
-    QCOMPARE(units(row.schedule()), QRect(480, -17, 5140 - 1240, 220));
-    QCOMPARE(units(row.alarm()), QRect(5140 - 735 - 40, -17, 735, 220));
+    const int line = f.line();
+    QCOMPARE(units(row.date()), QRect(0, -17, 255, line));
+    QCOMPARE(units(row.day()), QRect(240, -17, 255, line));
+    QCOMPARE(units(row.schedule()), QRect(480, -17, 5140 - 1240, line));
+    QCOMPARE(units(row.alarm()), QRect(5140 - 735 - 40, -17, 735, line));
     QVERIFY(row.date()->alignment() & Qt::AlignHCenter);
     QVERIFY(row.day()->alignment() & Qt::AlignHCenter);
     QVERIFY(row.schedule()->alignment() & Qt::AlignLeft);
@@ -110,7 +200,7 @@ void TestListWindow::rowsMadeOnceFromTheTemplate()
     QCOMPARE(templateRow.day()->text(), u"曜"_s);
     QCOMPARE(templateRow.schedule()->text(), u"予    定"_s);
     QCOMPARE(templateRow.alarm()->text(), u"ｱﾗｰﾑ"_s);
-    QCOMPARE(templateRow.top(), -220);
+    QCOMPARE(templateRow.top(), -f.line());
     for (ListCell *cell : templateRow.cells())
         QVERIFY(!cell->isVisibleTo(form));
     QCOMPARE(templateRow.date()->objectName(), u"DateLB_0"_s);
@@ -212,13 +302,14 @@ void TestListWindow::resizeWideNarrowAndDownToNothing()
         }
         QVERIFY(units(form->statusBar()).top() >= 0);
         QCOMPARE(units(form->backPic()).height(), 0);
-        QCOMPARE(form->scrollBar()->maximum(), 65); // 6496 / 100
+        // The whole of ListPic, 6496 with a 220 line: 65.
+        QCOMPARE(form->scrollBar()->maximum(), scrollSteps(f.pitch() * 32));
     }
 
     // And back to a usable size.
     form->arrange(5550, 3305);
     QCOMPARE(units(form->backPic()), QRect(0, 600, 5140, 2415));
-    QCOMPARE(form->scrollBar()->maximum(), 41);
+    QCOMPARE(form->scrollBar()->maximum(), scrollSteps(f.pitch() * 32 - 2415)); // 41 with a 220 line
     QCOMPARE(units(f.row(9).schedule()).width(), 5140 - 1240);
 }
 
@@ -276,18 +367,70 @@ void TestListWindow::scrollValueKeptOrClampedByAFill()
     QCOMPARE(form->scrollBar()->value(), 30);
     QCOMPARE(units(form->listPic()).top(), -3000);
 
-    form->scrollBar()->setValue(41);
-    form->showListMonth(u"2023/2/01"_s); // 28 days: maximum 35
-    QCOMPARE(form->scrollBar()->maximum(), 35);
-    QCOMPARE(form->scrollBar()->value(), 35);
-    QCOMPARE(units(form->listPic()).top(), -3500);
+    // At the end of May, then 28 days: with a 220 line from 41 to 35.
+    form->scrollBar()->setValue(form->scrollBar()->maximum());
+    form->showListMonth(u"2023/2/01"_s);
+    const int february = scrollSteps(f.pitch() * 29 - 2415);
+    QVERIFY(february < scrollSteps(f.pitch() * 32 - 2415));
+    QCOMPARE(form->scrollBar()->maximum(), february);
+    QCOMPARE(form->scrollBar()->value(), february);
+    QCOMPARE(units(form->listPic()).top(), -100 * february);
 
-    // A long day raises the maximum again; the value stays.
+    // A long day raises the maximum again (ten lines, nine more than a
+    // row: 55 with a 220 line); the value stays.
     for (int i = 0; i < 10; ++i)
         f.add(oneOff(u"2023/2/14"_s, u"予定"_s + QString::number(i)));
     form->refill();
-    QCOMPARE(form->scrollBar()->maximum(), 55); // (5887 + 9 x 220 - 2415) / 100 = 54.52
-    QCOMPARE(form->scrollBar()->value(), 35);
+    QCOMPARE(form->scrollBar()->maximum(), scrollSteps(f.pitch() * 29 + 9 * f.line() - 2415));
+    QCOMPARE(form->scrollBar()->value(), february);
+}
+
+void TestListWindow::wheelOverTheRowsTurnsTheBar_data()
+{
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("fromTheEnd"); // else from the middle of the range
+
+    QTest::newRow("schedule cell, down") << u"ScheduleLB_12"_s << -120 << 0 << false;
+    QTest::newRow("date cell, up") << u"DateLB_12"_s << 120 << 0 << false;
+    QTest::newRow("alarm cell, two notches down") << u"AlarmLB_12"_s << -240 << 0 << false;
+    QTest::newRow("page with shift, down") << u"DayLB_12"_s << -120 << int(Qt::ShiftModifier) << false;
+    QTest::newRow("below the last row, up") << u"ListPic"_s << 120 << 0 << true;
+}
+
+void TestListWindow::wheelOverTheRowsTurnsTheBar()
+{
+    QFETCH(QString, over);
+    QFETCH(int, delta);
+    QFETCH(int, modifiers);
+    QFETCH(bool, fromTheEnd);
+
+    ListFixture f;
+    ListFrm *form = f.open(2024, 5);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QScrollBar *bar = form->scrollBar();
+    const int start = fromTheEnd ? bar->maximum() : bar->maximum() / 2;
+
+    // What the same wheel does over the bar itself.
+    bar->setValue(start);
+    turnWheel(bar, bar->rect().center(), delta, Qt::KeyboardModifiers(modifiers));
+    const int expected = bar->value();
+    QVERIFY(expected != start);
+
+    bar->setValue(start);
+    QWidget *target = form->findChild<QWidget *>(over);
+    QVERIFY(target);
+    // Below the last row: the free row at the bottom of ListPic.
+    const QPoint at = over == u"ListPic"_s ? QPoint(40, target->height() - 8) : QPoint(5, 5);
+    turnWheel(target, at, delta, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(bar->value(), expected);
+    QCOMPARE(units(form->listPic()).top(), -100 * expected);
+
+    // Over the headers and the tool bar the list stays where it is.
+    turnWheel(form->header(2), QPoint(5, 5), delta);
+    turnWheel(form->toolbar(), QPoint(5, 5), delta);
+    QCOMPARE(bar->value(), expected);
 }
 
 void TestListWindow::todaysRowHighlightedAndScrolledTo_data()
@@ -320,6 +463,114 @@ void TestListWindow::todaysRowHighlightedAndScrolledTo()
         QCOMPARE(form->scrollBar()->value(), maximum);
 }
 
+void TestListWindow::lineHeightFollowsTheFont_data()
+{
+    QTest::addColumn<int>("fontPixels"); // ascent and descent
+    QTest::addColumn<int>("lineUnits");
+
+    // The part of a line the next row leaves (203 of 220) holds the font
+    // and the border line between the rows.
+    QTest::newRow("small font") << 9 << 220;
+    QTest::newRow("9 points one em high at 96 dpi") << 12 << 220;
+    QTest::newRow("a pixel taller") << 13 << 227;
+    QTest::newRow("Noto Sans CJK at 9 points") << 17 << 287;
+}
+
+void TestListWindow::lineHeightFollowsTheFont()
+{
+    QFETCH(int, fontPixels);
+    QFETCH(int, lineUnits);
+    QCOMPARE(ListRow::lineUnitsFor(fontPixels), lineUnits);
+}
+
+void TestListWindow::cutCellsShowTheirWholeTextAsToolTip_data()
+{
+    QTest::addColumn<QStringList>("texts"); // the entries of the 10th
+    QTest::addColumn<int>("windowWidth");   // units
+    QTest::addColumn<QString>("tip");       // as shown; empty: no tip
+
+    const QString longText = u"取引先との打合せ 第三会議室 資料は前日までに共有フォルダへ"_s;
+    QTest::newRow("cut: the whole text") << QStringList{longText} << 5550 << longText;
+    QTest::newRow("fits: no tip") << QStringList{u"会議"_s} << 5550 << QString();
+    QTest::newRow("fits in a wider window") << QStringList{longText} << 12000 << QString();
+    QTest::newRow("cut second line: every line")
+        << QStringList{u"会議"_s, longText} << 5550 << u"会議\n"_s + longText;
+    QTest::newRow("markup shown as typed")
+        << QStringList{u"<b>重要</b> & <i>確認</i> 先方へ連絡 &amp; 見積書の送付と請求書の確認"_s} << 5550
+        << u"<b>重要</b> & <i>確認</i> 先方へ連絡 &amp; 見積書の送付と請求書の確認"_s;
+    QTest::newRow("blanks kept") << QStringList{u"<p>  二つの空白  と  改行のない長い予定の文章です</p>"_s}
+                                 << 5550 << u"<p>  二つの空白  と  改行のない長い予定の文章です</p>"_s;
+}
+
+void TestListWindow::cutCellsShowTheirWholeTextAsToolTip()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(int, windowWidth);
+    QFETCH(QString, tip);
+
+    ListFixture f;
+    for (const QString &text : texts)
+        f.add(oneOff(u"2024/5/10"_s, text));
+    ListFrm *form = f.open(2024, 5);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->arrange(windowWidth, 5000);
+    ListCell *cell = f.row(10).schedule();
+    QCOMPARE(cell->isCut(), !tip.isEmpty());
+    QCOMPARE(toolTipShownOver(cell), tip);
+    // The other cells of the row show all of theirs.
+    QCOMPARE(toolTipShownOver(f.row(10).date()), QString());
+    QVERIFY(cell->toolTip().isEmpty());
+}
+
+void TestListWindow::linesShowTheirWholeGlyphs_data()
+{
+    QTest::addColumn<ScheduleEntries>("entries");
+    QTest::addColumn<int>("day");
+
+    const QString descenders = u"gjpqy_, Typography"_s;
+    const QString brackets = u"（丸括弧）「鉤括弧」、。"_s;
+    QTest::newRow("descenders, one line") << ScheduleEntries{oneOff(u"2024/5/8"_s, descenders)} << 8;
+    QTest::newRow("brackets on a holiday, one line")
+        << ScheduleEntries{oneOff(u"2024/5/3"_s, brackets, 12)} << 3;
+    QTest::newRow("three lines, descenders last")
+        << ScheduleEntries{oneOff(u"2024/5/14"_s, brackets), oneOff(u"2024/5/14"_s, u"会議"_s),
+                           oneOff(u"2024/5/14"_s, descenders, 10)}
+        << 14;
+    QTest::newRow("the month's last row") << ScheduleEntries{oneOff(u"2024/5/31"_s, descenders)} << 31;
+    QTest::newRow("a Sunday's mark below its holiday")
+        << ScheduleEntries{oneOff(u"2024/5/5"_s, u"こどもの日"_s, 12), oneOff(u"2024/5/6"_s, u"jpy_"_s)} << 6;
+}
+
+void TestListWindow::linesShowTheirWholeGlyphs()
+{
+    QFETCH(ScheduleEntries, entries);
+    QFETCH(int, day);
+
+    ListFixture f;
+    for (const ScheduleEntry &entry : entries)
+        f.add(entry);
+    ListFrm *form = f.open(2024, 5);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    const QImage shot = form->listPic()->grab().toImage();
+
+    // What of the cell shows: inside its left and right borders, below its
+    // upper border and above the next row's upper border (or its own lower
+    // one on the last row).
+    const ListCell *cell = f.row(day).schedule();
+    const QRect place = cell->geometry();
+    const int bottom =
+        day < form->listedDays() ? f.row(day + 1).schedule()->geometry().top() : place.bottom();
+    const QRect shown(place.left() + 1, place.top() + 1, place.width() - 2, bottom - place.top() - 1);
+    int whole = 0;
+    for (QString line : cell->text().split(u'\r')) {
+        if (line.startsWith(u'\n'))
+            line.remove(0, 1);
+        whole += inkOfLine(line, cell->font(), cell->foreground(), cell->background());
+    }
+    QVERIFY(whole > 0);
+    QCOMPARE(inkPixels(shot, shown, cell->background()), whole);
+}
+
 void TestListWindow::looksRightAtItsOwnSize()
 {
     ListFixture f;
@@ -328,10 +579,24 @@ void TestListWindow::looksRightAtItsOwnSize()
     f.add(oneOff(u"2024/5/10"_s, u"会議 第二会議室"_s, 9, u"9:30"_s));
     f.add(oneOff(u"2024/5/10"_s, u"歯医者"_s, 10, u"14:0"_s));
     f.add(monthly(u"9999/1/25"_s, u"給料日"_s, 14));
+    // Descenders, underscores, commas and brackets, on one line and two.
+    f.add(oneOff(u"2024/5/7"_s, u"typography_gjpqy, ok"_s, 0, u"23:59"_s));
+    f.add(oneOff(u"2024/5/9"_s, u"（打合せ）「資料」、準備"_s, 9));
+    f.add(oneOff(u"2024/5/9"_s, u"jumpy_queue, gap"_s, 13));
+    // Cut at the cell's edge, read in full in its tool tip.
+    f.add(oneOff(u"2024/5/2"_s, u"取引先との打合せ 第三会議室 資料は前日までに共有フォルダへ"_s));
     ListFrm *form = f.open(2024, 5, QDate(2024, 5, 8));
     QVERIFY(QTest::qWaitForWindowExposed(form));
     form->scrollBar()->setValue(0);
     QVERIFY(form->grab().save(QStringLiteral(SCREENSHOT_DIR "/monthlist.png")));
+    QVERIFY(!toolTipShownOver(f.row(2).schedule()).isEmpty());
+    QWidget *tip = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            tip = widget;
+    QVERIFY(tip);
+    QVERIFY(tip->grab().save(QStringLiteral(SCREENSHOT_DIR "/monthlist-tooltip.png")));
+    QToolTip::hideText();
     form->scrollBar()->setValue(form->scrollBar()->maximum());
     QVERIFY(form->grab().save(QStringLiteral(SCREENSHOT_DIR "/monthlist-end.png")));
     form->resize(260, 200);

@@ -4,6 +4,7 @@
 #include "ScriptedColorChooser.h"
 #include "support/FakeCalendarControl.h"
 #include "support/FakeDesktop.h"
+#include "support/ScriptedMessageBox.h"
 
 #include "app/AppState.h"
 #include "options/ColorButton.h"
@@ -11,6 +12,7 @@
 #include "options/OptionSample.h"
 #include "options/OptionsDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -30,11 +32,18 @@ struct OptionWorld
     FakeCalendarAppearance appearance{state.settings, log};
     ScriptedColorChooser chooser;
     FakeDesktop desktop;
+    ScriptedMessageBox messages;
     OptionFrm::Environment environment{
         {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"), QStringLiteral("Noto Sans CJK JP")},
         true,
-        QDate(2024, 5, 12)};
-    OptionsDialog dialog{state, calendar, appearance, chooser, desktop, [this] { return environment; }};
+        QDate(2024, 5, 12),
+        QStringLiteral("/usr/bin/kumomado")};
+    bool waitCursorAtLoad = false;
+    OptionsDialog dialog{state, calendar, appearance, chooser, desktop, messages, [this] {
+                             const QCursor *cursor = QApplication::overrideCursor();
+                             waitCursorAtLoad = cursor && cursor->shape() == Qt::WaitCursor;
+                             return environment;
+                         }};
 
     OptionWorld() { state.DisplayedMonth = QStringLiteral("2024/5/01"); }
 

@@ -2,14 +2,15 @@
 // the user sees change on the calendar after "更新" and "&OK".
 #include "ScriptedColorChooser.h"
 #include "support/FakeDesktop.h"
+#include "support/ScriptedMessageBox.h"
 
 #include "app/AppState.h"
 #include "calendar/CalendarAppearanceAdapter.h"
 #include "calendar/CalendarFrm.h"
 #include "calendar/MonthGrid.h"
-#include "platform/Units.h"
 #include "options/ColorButton.h"
 #include "options/OptionsDialog.h"
+#include "platform/Units.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,9 +33,12 @@ struct CalendarWorld
     CalendarFrm calendar{state, desktop};
     CalendarAppearanceAdapter appearance{state, calendar};
     ScriptedColorChooser chooser;
-    OptionsDialog dialog{state, calendar, appearance, chooser, desktop, [this] {
-                             return OptionFrm::Environment{
-                                 {u"DejaVu Sans"_s, u"DejaVu Serif"_s}, desktop.readable, QDate(2024, 5, 12)};
+    ScriptedMessageBox messages;
+    OptionsDialog dialog{state, calendar, appearance, chooser, desktop, messages, [this] {
+                             return OptionFrm::Environment{{u"DejaVu Sans"_s, u"DejaVu Serif"_s},
+                                                           desktop.readable,
+                                                           QDate(2024, 5, 12),
+                                                           u"/usr/bin/kumomado"_s};
                          }};
 
     explicit CalendarWorld(bool screenReadable = false)

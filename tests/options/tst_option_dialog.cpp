@@ -108,12 +108,15 @@ void TestOptionDialog::loadsFromTheSettings()
     QRect centred(QPoint(), form->size());
     centred.moveCenter(QRect(100, 50, 800, 600).center());
     QCOMPARE(form->pos(), centred.topLeft());
-    QCOMPARE(form->size(), QSize(427, 260)); // 6400 x 3900 units
+    // 6400 x 3900 units, one switch row (360) taller for the seventh switch.
+    QCOMPARE(form->size(), QSize(427, 284));
     QCOMPARE(form->minimumSize(), form->maximumSize());
     QVERIFY(!form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(world.state.OptionsOpen);
     QVERIFY(!world.calendar.isEnabled());
+    QVERIFY(world.waitCursorAtLoad);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
 
     QCOMPARE(c.tabStrip1->count(), 3);
     QCOMPARE(c.tabStrip1->tabText(0), u"表示"_s);

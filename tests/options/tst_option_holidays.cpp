@@ -162,8 +162,9 @@ void TestOptionHolidays::reachesTheRealCalendar()
     CalendarFrm calendar(state, desktop);
     CalendarAppearanceAdapter appearance(state, calendar);
     ScriptedColorChooser chooser;
-    OptionsDialog dialog(state, calendar, appearance, chooser, desktop, [] {
-        return OptionFrm::Environment{{u"DejaVu Sans"_s}, false, QDate(2024, 5, 12)};
+    ScriptedMessageBox messages;
+    OptionsDialog dialog(state, calendar, appearance, chooser, desktop, messages, [] {
+        return OptionFrm::Environment{{u"DejaVu Sans"_s}, false, QDate(2024, 5, 12), u"/usr/bin/kumomado"_s};
     });
     calendar.setToday(QDate(2024, 5, 12));
     calendar.DrawCalendarMonth(u"2024/5/01"_s);

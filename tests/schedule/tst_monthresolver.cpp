@@ -130,7 +130,8 @@ void TestMonthResolver::resolve()
     else
         QCOMPARE(placed, (QList<QPair<int, int>>{{0, day}}));
     // Whatever the month did to the key, the save gets the stored form back
-    // (the old yearly form excepted, which is saved in today's form).
+    // (a yearly key stored with the year 1950 excepted: it is saved in the
+    // form the program writes).
     if (stored != QLatin1String("1950/7/7"))
         QCOMPARE(KeyForms::toStored(table.at(0)), stored);
 }

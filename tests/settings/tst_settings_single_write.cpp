@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-// The exit writes all 24 values and replaces Kumomado.conf once: a kill in
+// The exit writes all 25 values and replaces Kumomado.conf once: a kill in
 // the middle leaves the old file or the new one, never a part of the values.
 class TestSettingsSingleWrite : public QObject
 {
@@ -69,7 +69,7 @@ void TestSettingsSingleWrite::oneReplacementForAllValues()
     QVERIFY(saved);
     QCOMPARE(writes, 1);
     QSettings store(world.settingsFile(), QSettings::IniFormat);
-    QCOMPARE(store.allKeys().size(), 24);
+    QCOMPARE(store.allKeys().size(), 25);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsSingleWrite)

@@ -53,6 +53,7 @@ const std::vector<std::pair<QString, std::function<QVariant(const Settings &)>>>
         {"YearColor", [](const Settings &s) { return QVariant(s.YearColor); }},
         {"ShadowColor", [](const Settings &s) { return QVariant(s.ShadowColor); }},
         {"NationalHolidays", [](const Settings &s) { return QVariant(s.NationalHolidays); }},
+        {"Autostart", [](const Settings &s) { return QVariant(s.Autostart); }},
     };
     return all;
 }
@@ -96,6 +97,7 @@ Settings everyValueChanged()
     s.YearColor = 5;
     s.ShadowColor = 6;
     s.NationalHolidays = true;
+    s.Autostart = true;
     return s;
 }
 
@@ -177,6 +179,7 @@ void TestSettingsStore::firstStartTakesDefaults_data()
     QTest::newRow("YearColor, white") << "YearColor" << QVariant(16777215);
     QTest::newRow("ShadowColor, RGB(70, 70, 70)") << "ShadowColor" << QVariant(70 + 256 * 70 + 65536 * 70);
     QTest::newRow("NationalHolidays") << "NationalHolidays" << QVariant(false);
+    QTest::newRow("Autostart") << "Autostart" << QVariant(false);
 }
 
 void TestSettingsStore::firstStartTakesDefaults()
@@ -238,6 +241,9 @@ void TestSettingsStore::readsStoredText_data()
     QTest::newRow("NationalHolidays missing") << "NationalHolidays" << missing << QVariant(false);
     QTest::newRow("NationalHolidays yes takes default")
         << "NationalHolidays" << QVariant("yes") << QVariant(false);
+    QTest::newRow("Autostart True") << "Autostart" << QVariant("True") << QVariant(true);
+    QTest::newRow("Autostart missing") << "Autostart" << missing << QVariant(false);
+    QTest::newRow("Autostart on takes default") << "Autostart" << QVariant("on") << QVariant(false);
 
     // Numbers, rounded halves to even; places 32-bit, font sizes 16-bit.
     QTest::newRow("Left -120") << "Left" << QVariant("-120") << QVariant(-120);
@@ -501,6 +507,7 @@ void TestSettingsStore::savedFileShowsRegistryTexts()
         "YearColor=16777215",
         "ShadowColor=4605510",
         "NationalHolidays=False",
+        "Autostart=False",
     };
     expected.sort();
     QCOMPARE(lines, expected);

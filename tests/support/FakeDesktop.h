@@ -30,10 +30,10 @@ public:
     std::function<void()> atEventPoint;
     // The usable area windows are centred on; the toolkit's unless set.
     std::optional<QRect> usableArea;
-    // The window said to lie directly above any window (0: none), and the
-    // windows a window was put directly below, in order.
-    quint32 above = 0;
-    QList<quint32> restackedBelow;
+    // The window order said to hold around any window (not known unless
+    // set), and the orders windows were put back into, in order.
+    OrderPlace order;
+    QList<QList<quint32>> restoredOrders;
     // Where the window system says a window lies; the toolkit's place unless set.
     std::optional<QPoint> placeSeen;
     // The screens of the desktop; the toolkit's unless set.
@@ -72,12 +72,12 @@ public:
         hints << QStringLiteral("lower");
         DesktopWindowing::lowerToBottom(window);
     }
-    quint32 windowAbove(QWidget *) const override { return above; }
+    OrderPlace orderPlace(QWidget *) const override { return order; }
+    void restoreOrderPlace(const OrderPlace &place) override { restoredOrders << place.stack; }
     QRect windowPlace(QWidget *window) const override
     {
         return placeSeen ? QRect(*placeSeen, window->size()) : DesktopWindowing::windowPlace(window);
     }
-    void restackBelow(QWidget *, quint32 window) override { restackedBelow << window; }
     QPoint pointerPosition() const override
     {
         return pointer ? *pointer : DesktopWindowing::pointerPosition();

@@ -10,6 +10,10 @@
 //         shift            draw the pattern again with other colours
 //         cover X Y W H    show a plain window over that rectangle
 //         uncover          take that window away
+//         movecover X Y    move that window
+//         lowercover       lower that window, as the user does through a
+//                          task bar
+//         coverid          answer that window's id instead of "ok"
 //         raise            raise the pattern window
 //         quit
 #include "DesktopPattern.h"
@@ -25,7 +29,11 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -83,6 +91,34 @@ bool waitExposed(QWidget *w)
     return w->windowHandle() && w->windowHandle()->isExposed();
 }
 
+// Lowered as a task bar lowers a window: the toolkit's own lower() does not
+// move the window under this window manager.
+void lowerAsPager(QWidget *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return;
+    const char name[] = "_NET_RESTACK_WINDOW";
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    if (!atom)
+        return;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window->winId());
+    event.type = atom->atom;
+    event.data.data32[0] = 2; // from a pager
+    event.data.data32[1] = XCB_WINDOW_NONE;
+    event.data.data32[2] = XCB_STACK_MODE_BELOW;
+    std::free(atom);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
+}
+
 QRect rectFrom(const QStringList &args, int first)
 {
     return QRect(args.value(first).toInt(), args.value(first + 1).toInt(), args.value(first + 2).toInt(),
@@ -137,6 +173,13 @@ int main(int argc, char *argv[])
                 waitExposed(&cover);
             } else if (command == QLatin1String("uncover")) {
                 cover.hide();
+            } else if (command == QLatin1String("movecover")) {
+                cover.move(words.value(1).toInt(), words.value(2).toInt());
+            } else if (command == QLatin1String("lowercover")) {
+                lowerAsPager(&cover);
+            } else if (command == QLatin1String("coverid")) {
+                say(QByteArray::number(qulonglong(cover.winId())));
+                continue;
             } else if (command == QLatin1String("raise")) {
                 pattern.raise();
             } else if (command == QLatin1String("quit")) {

@@ -52,10 +52,13 @@ public:
         return line.startsWith(u"ready "_s) ? line.mid(6) : QString();
     }
 
-    bool command(const QString &line)
+    bool command(const QString &line) { return ask(line) == u"ok"_s; }
+
+    // The helper's answer to a command.
+    QString ask(const QString &line)
     {
         m_process.write(line.toLatin1() + '\n');
-        return readLine() == u"ok"_s;
+        return readLine();
     }
 
 private:
@@ -212,6 +215,8 @@ private Q_SLOTS:
     void bottomViewKeepsItBelow();
     void sixRowMonthShowsEveryDayWhole();
     void freshCopyKeepsItsPlaceInTheWindowOrder();
+    void windowOrderAroundACopy_data();
+    void windowOrderAroundACopy();
     void ownShortLivedWindowsLeaveTheCopy_data();
     void ownShortLivedWindowsLeaveTheCopy();
 };
@@ -517,6 +522,105 @@ void TestCalendarDesktop::freshCopyKeepsItsPlaceInTheWindowOrder()
         calendarAt >= 0 && calendarAt < messageAt,
         qPrintable(session.stackingOrder().join(u' ') + u" calendar "_s + window + u" message "_s + message));
     QCOMPARE(session.activeWindow(), message);
+    QVERIFY(fixture.program().endWith(SIGTERM));
+}
+
+void TestCalendarDesktop::windowOrderAroundACopy_data()
+{
+    QTest::addColumn<bool>("tray");
+    // The plain window there before the calendar starts, away from it;
+    // otherwise opened over it once the calendar stands.
+    QTest::addColumn<bool>("coverFirst");
+    // Another program's window away from the calendar, opened last.
+    QTest::addColumn<bool>("message");
+    // What the plain window over the calendar does: "move" a little, which
+    // uncovers a strip, or "lower" itself; nothing in the start-up's case.
+    QTest::addColumn<QString>("action");
+    // The windows bottom to top, once the copy has ended.
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList underCalendarOver{u"pattern"_s, u"calendar"_s, u"cover"_s};
+    QTest::newRow("the window over it moves") << false << false << false << u"move"_s << underCalendarOver;
+    QTest::newRow("the window over it moves, beside a tray")
+        << true << false << false << u"move"_s << underCalendarOver;
+    QTest::newRow("the window over it is lowered, another one above it")
+        << false << false << true << u"lower"_s
+        << QStringList{u"cover"_s, u"pattern"_s, u"calendar"_s, u"message"_s};
+    QTest::newRow("started over the windows there, beside a tray")
+        << true << true << false << QString() << QStringList{u"pattern"_s, u"cover"_s, u"calendar"_s};
+}
+
+void TestCalendarDesktop::windowOrderAroundACopy()
+{
+    QFETCH(bool, tray);
+    QFETCH(bool, coverFirst);
+    QFETCH(bool, message);
+    QFETCH(QString, action);
+    QFETCH(QStringList, expected);
+
+    SystemFixture fixture({.schedule = QByteArray(),
+                           .settings = PlacedCalendarSettings + u"Transparency=True\n"_s,
+                           .tray = tray});
+    QVERIFY2(fixture.isReady(), qPrintable(fixture.error()));
+    XSession &session = fixture.session();
+    DesktopHelper desktop(session);
+    QMap<QString, QString> names; // window id, name
+    const QString pattern = desktop.showPattern(QRect(40, 20, 400, 300));
+    QVERIFY2(!pattern.isEmpty(), "the pattern window did not appear");
+    names.insert(pattern, u"pattern"_s);
+    if (coverFirst)
+        QVERIFY(desktop.command(u"cover 600 400 100 100"_s));
+    QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
+    const QString window = fixture.calendar();
+    names.insert(window, u"calendar"_s);
+    names.insert(desktop.ask(u"coverid"_s), u"cover"_s);
+    const auto order = [&] {
+        QStringList named;
+        for (const QString &id : session.stackingOrder()) {
+            if (names.contains(id))
+                named << names.value(id);
+        }
+        return named;
+    };
+    XEventWatch events(session, window);
+    QVERIFY(events.isWatching());
+    // The start-up's own copy has ended.
+    QVERIFY(waitForCalm(events, [&] { return isViewable(session, window); }));
+
+    if (!coverFirst) {
+        // Over the lower right part of the calendar.
+        QVERIFY(desktop.command(u"cover 150 100 150 150"_s));
+        QTRY_VERIFY(events.count(u"VisibilityPartiallyObscured"_s) > 0);
+    }
+    std::unique_ptr<OtherProgram> other;
+    if (message) {
+        other = std::make_unique<OtherProgram>(
+            session, u"xmessage"_s, QStringList{u"-geometry"_s, u"150x100+600+500"_s, u"elsewhere"_s});
+        // xmessage tells no process id: found by its class.
+        QString id;
+        QVERIFY(XSession::waitFor([&] {
+            id = session.xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"Xmessage"_s})
+                     .split(u'\n', Qt::SkipEmptyParts)
+                     .value(0);
+            return !id.isEmpty();
+        }));
+        names.insert(id, u"message"_s);
+    }
+    if (!action.isEmpty()) {
+        const QStringList before = order();
+        QVERIFY2(before.indexOf(u"pattern"_s) < before.indexOf(u"calendar"_s) &&
+                     before.indexOf(u"calendar"_s) < before.indexOf(u"cover"_s),
+                 qPrintable(u"before: "_s + before.join(u' ')));
+        const int unmaps = events.count(u"UnmapNotify"_s);
+        QVERIFY(desktop.command(action == u"move"_s ? u"movecover 170 120"_s : u"lowercover"_s));
+        QTRY_VERIFY2_WITH_TIMEOUT(events.count(u"UnmapNotify"_s) > unmaps,
+                                  "the uncovered calendar took no copy", ScreenSettleMs);
+        QVERIFY(waitForCalm(events, [&] { return isViewable(session, window); }));
+    }
+    QCOMPARE(order(), expected);
+    // Nothing puts it elsewhere later.
+    QTest::qWait(500);
+    QCOMPARE(order(), expected);
     QVERIFY(fixture.program().endWith(SIGTERM));
 }
 

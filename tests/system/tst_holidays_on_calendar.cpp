@@ -5,6 +5,7 @@
 // entries; with it off only the entries. Cal.ini is left as it was.
 #include "AccessibilityBus.h"
 #include "support/SystemFixture.h"
+#include "support/TodaySpan.h"
 
 #include <QDate>
 #include <QFile>
@@ -148,8 +149,8 @@ void TestHolidaysOnCalendar::openingMonthAndTheNext()
 {
     QFETCH(bool, holidays);
 
-    const QDate today = QDate::currentDate();
-    if (today.year() >= 2050)
+    const TodaySpan today;
+    if (today.first().year() >= 2050)
         QSKIP("the published list in the test data ends with 2050");
 
     const QString settings =
@@ -162,15 +163,32 @@ void TestHolidaysOnCalendar::openingMonthAndTheNext()
     QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
     const qint64 pid = fixture.program().pid();
 
-    QDate month(today.year(), today.month(), 1);
-    for (int step = 0; step < 2; ++step, month = month.addMonths(1)) {
-        const QString title = u"%1年 %2月"_s.arg(month.year()).arg(month.month());
-        const QMap<int, QString> expected = expectedTips(month.year(), month.month(), holidays);
+    // The calendar opens on the program's month, and the next one follows
+    // the month it showed.
+    QDate shownMonth;
+    for (int step = 0; step < 2; ++step) {
+        QString title;
+        QMap<int, QString> expected;
         Shown shown;
         const bool ok = XSession::waitFor(
             [&] {
                 shown = readCalendar(bus, pid);
-                return shown.title == title && shown.tips == expected;
+                QList<QDate> months;
+                if (step == 0) {
+                    for (const QDate &day : today.days())
+                        months << QDate(day.year(), day.month(), 1);
+                } else {
+                    months << shownMonth.addMonths(1);
+                }
+                for (const QDate &month : months) {
+                    title = u"%1年 %2月"_s.arg(month.year()).arg(month.month());
+                    expected = expectedTips(month.year(), month.month(), holidays);
+                    if (shown.title == title && shown.tips == expected) {
+                        shownMonth = month;
+                        return true;
+                    }
+                }
+                return false;
             },
             10000);
         QVERIFY2(ok, qPrintable(u"shown: %1; expected %2 with %3"_s.arg(shown.describe(), title)

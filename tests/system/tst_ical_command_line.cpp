@@ -1,7 +1,7 @@
 // The real program's command line: iCalendar export and import on Cal.ini
-// without a window and without a display, and the refusal while the
-// calendar runs (which would write its own table over Cal.ini at exit).
-#include "support/SystemFixture.h"
+// without a window and without a display. The refusal while the calendar
+// runs is a system test of its own, as it needs the calendar on a screen.
+#include "CommandRun.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,48 +9,7 @@
 
 #include <csignal>
 
-namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray fixture(const char *name)
-{
-    return readFile(QStringLiteral(ICAL_TEST_DATA "/") + QLatin1String(name));
-}
-
-struct Outcome
-{
-    int status = -1;
-    QByteArray out;
-    QString err;
-};
-
-// Runs kumomado with arguments in the world, with no display to open.
-Outcome runKumomado(const TestWorld &world, const QStringList &arguments)
-{
-    QProcessEnvironment env = world.environment(QProcessEnvironment::systemEnvironment());
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(qEnvironmentVariable("KUMOMADO_BINARY"), arguments);
-    Outcome outcome;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return outcome;
-    outcome.status = process.exitCode();
-    outcome.out = process.readAllStandardOutput();
-    outcome.err = QString::fromUtf8(process.readAllStandardError());
-    return outcome;
-}
-
-} // namespace
+using namespace CommandRun;
 
 class TestIcalCommandLine : public QObject
 {
@@ -58,15 +17,17 @@ class TestIcalCommandLine : public QObject
 
 private Q_SLOTS:
     void helpListsTheCommands();
+    void versionIsTheProjects();
     void wrongArgumentsAreRefused_data();
     void wrongArgumentsAreRefused();
     void exportToStandardOutput();
     void exportAndImportGiveTheSameCalIni();
     void importingTwiceAddsNothing();
     void whatCannotBeRepresentedIsListed();
+    void fifthWeekEntriesAreKeptAndToldAsWhatEachCommandDoes();
+    void importAfterARecordLeftOpenWritesTheTableWhole();
     void badInputChangesNothing_data();
     void badInputChangesNothing();
-    void refusedWhileTheCalendarRuns();
 };
 
 void TestIcalCommandLine::helpListsTheCommands()
@@ -78,6 +39,16 @@ void TestIcalCommandLine::helpListsTheCommands()
     QVERIFY(text.contains(QStringLiteral("--export-ics FILE")));
     QVERIFY(text.contains(QStringLiteral("--import-ics FILE")));
     QVERIFY(text.contains(world.scheduleFile()));
+    QVERIFY(!QFileInfo::exists(world.scheduleFile()));
+}
+
+void TestIcalCommandLine::versionIsTheProjects()
+{
+    TestWorld world;
+    const Outcome version = runKumomado(world, {QStringLiteral("--version")});
+    QCOMPARE(version.status, 0);
+    QCOMPARE(version.out, QByteArray("kumomado " PROJECT_VERSION "\n"));
+    QVERIFY(version.err.isEmpty());
     QVERIFY(!QFileInfo::exists(world.scheduleFile()));
 }
 
@@ -136,7 +107,15 @@ void TestIcalCommandLine::exportAndImportGiveTheSameCalIni()
     QVERIFY2(QString::fromUtf8(imported.out).contains(QStringLiteral("予定 24 件を取り込みました。")),
              imported.out.constData());
     QVERIFY(imported.err.isEmpty());
-    QCOMPARE(to.readScheduleFile(), fixture("every-form.saved.ini"));
+    // Less the two alarms that are no time of day, which the export leaves
+    // out and says so.
+    QVERIFY2(QString::fromUtf8(exported.out)
+                 .contains(QStringLiteral("時刻でないアラーム 2 件は書き出していません。")),
+             exported.out.constData());
+    QByteArray saved = fixture("every-form.saved.ini");
+    saved.replace("\"無い日\",8,\"x\"", "\"無い日\",8,\"\"");
+    saved.replace("アラーム\",99,\"abc\"", "アラーム\",99,\"\"");
+    QCOMPARE(to.readScheduleFile(), saved);
 }
 
 void TestIcalCommandLine::importingTwiceAddsNothing()
@@ -164,11 +143,56 @@ void TestIcalCommandLine::whatCannotBeRepresentedIsListed()
     const Outcome outcome =
         runKumomado(world, {QStringLiteral("--import-ics"), QStringLiteral(ICAL_TEST_DATA "/rules.ics")});
     QCOMPARE(outcome.status, 0);
-    QVERIFY(QString::fromUtf8(outcome.out).contains(QStringLiteral("予定 37 件を取り込みました。")));
-    QVERIFY2(outcome.err.contains(QStringLiteral("Kumomado の予定として表せなかったもの 10 件:")),
+    QVERIFY(QString::fromUtf8(outcome.out)
+                .contains(QStringLiteral("予定 38 件を取り込みました。取り込まなかったもの 8 件。"
+                                         "取り込んだ予定から落としたもの 2 件。")));
+    QVERIFY2(outcome.err.contains(QStringLiteral("取り込まなかったもの 8 件:")), qPrintable(outcome.err));
+    QVERIFY2(outcome.err.contains(QStringLiteral("取り込んだ予定から落としたもの 2 件:")),
              qPrintable(outcome.err));
     QVERIFY(outcome.err.contains(QStringLiteral("・「週例会」（2024/5/6）: 毎週の繰り返しは表せません")));
     QCOMPARE(outcome.err.count(QStringLiteral("\n・")), 10);
+}
+
+// Loading in the calendar drops a fifth-week entry with its message; the
+// commands only read Cal.ini or add to it, and say so.
+void TestIcalCommandLine::fifthWeekEntriesAreKeptAndToldAsWhatEachCommandDoes()
+{
+    TestWorld world;
+    const QByteArray calIni = "\"9999/99/5sun\",\"定例会\",0,\"\"\r\n\"2024/5/12\",\"会議\",12,\"9:30\"\r\n";
+    QVERIFY(world.writeScheduleFile(calIni));
+
+    const Outcome exported = runKumomado(world, {QStringLiteral("--export-ics"), QStringLiteral("-")});
+    QCOMPARE(exported.status, 0);
+    QVERIFY2(!exported.err.contains(QStringLiteral("削除されます")), qPrintable(exported.err));
+    QVERIFY2(exported.err.contains(QStringLiteral("第５週の予定 1 件は表せないため、書き出していません")),
+             qPrintable(exported.err));
+    QCOMPARE(world.readScheduleFile(), calIni);
+
+    const Outcome imported = runKumomado(
+        world, {QStringLiteral("--import-ics"), QStringLiteral(ICAL_TEST_DATA "/holidays-jp.ics")});
+    QCOMPARE(imported.status, 0);
+    QVERIFY2(!imported.err.contains(QStringLiteral("削除されます")), qPrintable(imported.err));
+    const QByteArray after = world.readScheduleFile();
+    QVERIFY2(after.startsWith(calIni), after.constData());
+    QCOMPARE(after.count("\r\n"), 8);
+    QVERIFY(after.endsWith("\"2025/3/20\",\"春分の日\",0,\"\"\r\n"));
+}
+
+// A last record whose text is left open would take in the records added
+// after it: the file is then written whole from the table, and the
+// fifth-week entry that loading dropped is told as deleted.
+void TestIcalCommandLine::importAfterARecordLeftOpenWritesTheTableWhole()
+{
+    TestWorld world;
+    QVERIFY(world.writeScheduleFile("\"9999/99/5sun\",\"定例会\",0,\"\"\r\n\"2024/6/1\",\"abc\r\n"));
+    const Outcome imported =
+        runKumomado(world, {QStringLiteral("--import-ics"), QStringLiteral(ICAL_TEST_DATA "/shift-jis.ics")});
+    QCOMPARE(imported.status, 0);
+    QVERIFY2(imported.err.contains(QStringLiteral("『定例会』は\n削除されますので")),
+             qPrintable(imported.err));
+    const QByteArray after = world.readScheduleFile();
+    QVERIFY2(!after.contains("5sun"), after.constData());
+    QVERIFY2(after.endsWith("\r\n\"2025/9/15\",\"敬老の日～①\",0,\"\"\r\n"), after.constData());
 }
 
 void TestIcalCommandLine::badInputChangesNothing_data()
@@ -208,32 +232,6 @@ void TestIcalCommandLine::badInputChangesNothing()
         QCOMPARE(world.readScheduleFile(), before);
     else
         QVERIFY(QFileInfo(world.scheduleFile()).isDir());
-}
-
-void TestIcalCommandLine::refusedWhileTheCalendarRuns()
-{
-    const QByteArray calIni = "\"2024/5/12\",\"会議\",0,\"\"\r\n";
-    SystemFixture fixture({.schedule = calIni});
-    QVERIFY2(fixture.isReady(), qPrintable(fixture.error()));
-    QVERIFY(fixture.startCalendar());
-    const TestWorld &world = fixture.world();
-
-    const QString ics = world.folder() + QStringLiteral("/out.ics");
-    const QString holidays = QStringLiteral(ICAL_TEST_DATA "/holidays-jp.ics");
-    for (const QStringList &arguments : {QStringList{QStringLiteral("--export-ics"), ics},
-                                         QStringList{QStringLiteral("--import-ics"), holidays}}) {
-        const Outcome outcome = runKumomado(world, arguments);
-        QCOMPARE(outcome.status, 2);
-        QVERIFY2(outcome.err.contains(QStringLiteral("カレンダーが起動中")), qPrintable(outcome.err));
-    }
-    QVERIFY(!QFileInfo::exists(ics));
-    QCOMPARE(world.readScheduleFile(), calIni);
-
-    // Once the calendar has ended, the same import goes through.
-    QVERIFY(fixture.program().endWith(SIGTERM));
-    QCOMPARE(runKumomado(world, {QStringLiteral("--import-ics"), holidays}).status, 0);
-    QVERIFY(world.readScheduleFile().startsWith(calIni));
-    QCOMPARE(world.readScheduleFile().count("\r\n"), 7);
 }
 
 QTEST_GUILESS_MAIN(TestIcalCommandLine)

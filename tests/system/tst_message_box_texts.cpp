@@ -1,8 +1,11 @@
 // The real program's message boxes speak Japanese like the rest of its
 // interface: the buttons of a question, read over the accessibility bus as
-// a screen reader reads them, carry the toolkit's Japanese texts.
+// a screen reader reads them, carry the toolkit's Japanese texts. And they
+// stand in the middle of the screen, not over the calendar.
 #include "AccessibilityBus.h"
 #include "CalendarCells.h"
+#include "ScreenGrab.h"
+#include "support/ScreenWait.h"
 #include "support/SystemFixture.h"
 
 #include <QDate>
@@ -43,6 +46,8 @@ class TestMessageBoxTexts : public QObject
 private Q_SLOTS:
     void questionButtonsAreJapanese_data();
     void questionButtonsAreJapanese();
+    void boxesStandInTheMiddleOfTheScreen_data();
+    void boxesStandInTheMiddleOfTheScreen();
 };
 
 void TestMessageBoxTexts::questionButtonsAreJapanese_data()
@@ -94,6 +99,84 @@ void TestMessageBoxTexts::questionButtonsAreJapanese()
              "the question stayed");
     QVERIFY(fixture.program().endWith(SIGTERM));
     QCOMPARE(fixture.world().readScheduleFile().isEmpty(), deleted);
+}
+
+void TestMessageBoxTexts::boxesStandInTheMiddleOfTheScreen_data()
+{
+    QTest::addColumn<bool>("alarm"); // an alarm; otherwise a deletion of a day without entries
+    QTest::addColumn<QPoint>("calendarAt");
+
+    QTest::newRow("an alarm") << true << PlacedCalendar;
+    QTest::newRow("nothing to delete, the calendar at the top left") << false << QPoint(0, 0);
+}
+
+void TestMessageBoxTexts::boxesStandInTheMiddleOfTheScreen()
+{
+    QFETCH(bool, alarm);
+    QFETCH(QPoint, calendarAt);
+
+    // An alarm of yesterday rings at the first tick; its title is the
+    // longest of the program's.
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const QByteArray schedule =
+        alarm ? u"\"%1/%2/%3\",\"会議の時間です\",0,\"6:33\"\r\n"_s.arg(yesterday.year())
+                    .arg(yesterday.month())
+                    .arg(yesterday.day())
+                    .toUtf8()
+              : QByteArray();
+    const QString title =
+        alarm ? u"アラーム - '%1年%2月%3日 6時33分"_s.arg(yesterday.year() % 100, 2, 10, QChar(u'0'))
+                    .arg(yesterday.month())
+                    .arg(yesterday.day())
+              : u"予定の削除"_s;
+    SystemFixture fixture(
+        {.schedule = schedule,
+         .settings = u"[General]\nLeft=%1\nTop=%2\nShowTitle=False\n"_s.arg(calendarAt.x() * 15)
+                         .arg(calendarAt.y() * 15)});
+    QVERIFY2(fixture.startCalendarAt(calendarAt), qPrintable(fixture.error()));
+    XSession &session = fixture.session();
+    const qint64 pid = fixture.program().pid();
+    if (!alarm) {
+        // The 23rd's popup menu, and its deletion item by its access key.
+        const QDate today = QDate::currentDate();
+        const QPoint day = calendarAt + dayLabelPoint(QDate(today.year(), today.month(), 23));
+        session.xdotool(
+            {u"mousemove"_s, QString::number(day.x()), QString::number(day.y()), u"click"_s, u"3"_s});
+        QVERIFY2(XSession::waitFor([&] { return session.visibleWindowsOfPid(pid).size() > 1; }, 10000),
+                 "no popup menu opened");
+        session.xdotool({u"key"_s, u"d"_s});
+    }
+    const QString box = session.waitForWindowNamed(pid, title);
+    QVERIFY2(!box.isEmpty(), qPrintable(u"no box titled "_s + title));
+
+    // The frame around it, as the window manager tells it: left, right, top, bottom.
+    QList<int> frame;
+    QVERIFY(XSession::waitFor([&] {
+        const QString extents = session.property(box, u"_NET_FRAME_EXTENTS"_s).section(u'=', 1);
+        frame.clear();
+        for (const QString &number : extents.split(u',', Qt::SkipEmptyParts))
+            frame << number.trimmed().toInt();
+        return frame.size() == 4;
+    }));
+    const auto framed = [&] {
+        return session.geometry(box).adjusted(-frame[0], -frame[2], frame[1], frame[3]);
+    };
+    const QPoint screenCentre = QRect(0, 0, 1024, 768).center();
+    const auto offCentre = [&] { return (framed().center() - screenCentre).manhattanLength(); };
+    // Within a pixel of rounding.
+    SCREEN_TRY_VERIFY2(offCentre() <= 2,
+                       qPrintable(u"the box stands at %1,%2 %3x%4 with its frame"_s.arg(framed().x())
+                                      .arg(framed().y())
+                                      .arg(framed().width())
+                                      .arg(framed().height())),
+                       10000);
+    QVERIFY(!framed().intersects(fixture.calendarPlace()));
+    if (alarm) {
+        // A picture of the alarm for a person to read its whole title.
+        const QImage shot = settledGrab(session, framed().adjusted(-20, -20, 20, 20));
+        QVERIFY(shot.save(QStringLiteral(ALARM_SCREENSHOT_PATH)));
+    }
+    QVERIFY(fixture.program().endWith(SIGTERM));
 }
 
 QTEST_GUILESS_MAIN(TestMessageBoxTexts)

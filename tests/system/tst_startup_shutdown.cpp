@@ -4,6 +4,7 @@
 #include "support/ScreenWait.h"
 #include "support/SystemFixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -38,7 +39,8 @@ private Q_SLOTS:
     void writesWhatItReadAtExit();
     void everyExitSignalSaves_data();
     void everyExitSignalSaves();
-    void firstStartWithoutFiles();
+    void startWithoutCalIniKeepsTheStoredPlace_data();
+    void startWithoutCalIniKeepsTheStoredPlace();
     void endOfTheXServerStillSaves();
     void fifthWeekEntryIsAnnouncedAndDropped();
     void secondCopyIsRefused();
@@ -54,7 +56,7 @@ void TestStartupShutdown::writesWhatItReadAtExit()
 
     QCOMPARE(fixture.world().readScheduleFile(), FixtureSchedule);
     const QMap<QString, QString> saved = fixture.world().readSettings();
-    QCOMPARE(saved.size(), 24);
+    QCOMPARE(saved.size(), 25);
     QCOMPARE(saved.value(QStringLiteral("Left")), QStringLiteral("1500"));
     QCOMPARE(saved.value(QStringLiteral("Top")), QStringLiteral("750"));
     QCOMPARE(saved.value(QStringLiteral("ShowTitle")), QStringLiteral("False"));
@@ -85,19 +87,39 @@ void TestStartupShutdown::everyExitSignalSaves()
     QVERIFY(QFileInfo::exists(fixture.world().settingsFile()));
 }
 
-void TestStartupShutdown::firstStartWithoutFiles()
+void TestStartupShutdown::startWithoutCalIniKeepsTheStoredPlace_data()
 {
-    // A stored place is not used when Cal.ini is missing: a first start
-    // shows the calendar in the top left corner.
-    SystemFixture fixture({.settings = QStringLiteral("[General]\nLeft=3000\nTop=3000\n")});
+    QTest::addColumn<bool>("dataFolderWritable");
+    QTest::newRow("first start") << true;
+    // Its place taken by a plain file, so that Cal.ini can be neither read
+    // nor written (a file's permissions would not stop root).
+    QTest::newRow("data folder cannot be written") << false;
+}
+
+void TestStartupShutdown::startWithoutCalIniKeepsTheStoredPlace()
+{
+    QFETCH(bool, dataFolderWritable);
+    SystemFixture fixture({.settings = QStringLiteral("[General]\nLeft=3000\nTop=3000\nShowTitle=False\n")});
+    QVERIFY2(fixture.isReady(), qPrintable(fixture.error()));
+    const QString dataFolder = QFileInfo(fixture.world().scheduleFile()).path();
+    if (!dataFolderWritable) {
+        QFile blocker(QFileInfo(dataFolder).path());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
     QVERIFY(!QFileInfo::exists(fixture.world().scheduleFile()));
     QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
-    SCREEN_TRY_COMPARE(fixture.session().geometry(fixture.calendar()).topLeft(), QPoint(0, 0), 10000);
+    SCREEN_TRY_COMPARE(fixture.session().geometry(fixture.calendar()).topLeft(), QPoint(200, 200), 10000);
+    // And stays there once the start-up has ended.
+    QTest::qWait(1000);
+    QCOMPARE(fixture.session().geometry(fixture.calendar()).topLeft(), QPoint(200, 200));
     QVERIFY(fixture.program().endWith(SIGTERM));
 
+    QCOMPARE(fixture.world().readSettings().value(QStringLiteral("Left")), QStringLiteral("3000"));
+    if (!dataFolderWritable)
+        return;
+    // The exit creates Cal.ini, even with no entries.
     QVERIFY(QFileInfo::exists(fixture.world().scheduleFile()));
     QCOMPARE(fixture.world().readScheduleFile(), QByteArray());
-    QCOMPARE(fixture.world().readSettings().value(QStringLiteral("Left")), QStringLiteral("3000"));
 }
 
 void TestStartupShutdown::endOfTheXServerStillSaves()

@@ -5,7 +5,7 @@
 #include "support/ScriptedMessageBox.h"
 
 #include "app/AppState.h"
-#include "dialogs/AboutBox.h"
+#include "dialogs/AboutDialog.h"
 #include "dialogs/AboutFrm.h"
 #include "dialogs/ProgramVersion.h"
 #include "platform/LinkOpener.h"
@@ -40,7 +40,7 @@ struct AboutWorld
     ScriptedMessageBox messages;
     RecordingLinkOpener links;
     FakeDesktop desktop;
-    AboutBox box{state, calendar, messages, links, desktop};
+    AboutDialog box{state, calendar, messages, links, desktop};
 
     AboutFrm *open()
     {
@@ -79,7 +79,7 @@ bool looksPlain(const QLabel *link)
 
 } // namespace
 
-class TestAboutBox : public QObject
+class TestAboutDialog : public QObject
 {
     Q_OBJECT
 
@@ -95,7 +95,7 @@ private Q_SLOTS:
     void leavingUnloads();
 };
 
-void TestAboutBox::versionRule_data()
+void TestAboutDialog::versionRule_data()
 {
     QTest::addColumn<int>("major");
     QTest::addColumn<int>("minor");
@@ -108,7 +108,7 @@ void TestAboutBox::versionRule_data()
     QTest::newRow("minor 0") << 3 << 0 << 1 << u"Version 3.00.1"_s;
 }
 
-void TestAboutBox::versionRule()
+void TestAboutDialog::versionRule()
 {
     QFETCH(int, major);
     QFETCH(int, minor);
@@ -117,7 +117,7 @@ void TestAboutBox::versionRule()
     QCOMPARE(ProgramVersion::caption(major, minor, revision), caption);
 }
 
-void TestAboutBox::textsAndShadows()
+void TestAboutDialog::textsAndShadows()
 {
     AboutWorld world;
     world.desktop.usableArea = QRect(100, 50, 800, 600);
@@ -187,7 +187,7 @@ void TestAboutBox::textsAndShadows()
         QVERIFY2(inside.contains(child->geometry()), qPrintable(child->objectName()));
 }
 
-void TestAboutBox::hoverFollowsTheMouse()
+void TestAboutDialog::hoverFollowsTheMouse()
 {
     AboutWorld world;
     AboutFrm *form = world.open();
@@ -216,7 +216,7 @@ void TestAboutBox::hoverFollowsTheMouse()
     QCOMPARE(form->hoveredLink(), -1);
 }
 
-void TestAboutBox::clickHandsOverTheAddress_data()
+void TestAboutDialog::clickHandsOverTheAddress_data()
 {
     QTest::addColumn<QByteArray>("link");
     QTest::addColumn<QString>("address");
@@ -225,7 +225,7 @@ void TestAboutBox::clickHandsOverTheAddress_data()
     QTest::newRow("e-mail") << QByteArray("Label4_1") << u"mailto:kumomado@example.com"_s;
 }
 
-void TestAboutBox::clickHandsOverTheAddress()
+void TestAboutDialog::clickHandsOverTheAddress()
 {
     QFETCH(QByteArray, link);
     QFETCH(QString, address);
@@ -238,7 +238,7 @@ void TestAboutBox::clickHandsOverTheAddress()
     QVERIFY(world.box.form()->isVisible());
 }
 
-void TestAboutBox::failedOpenIsTold()
+void TestAboutDialog::failedOpenIsTold()
 {
     AboutWorld world;
     world.links.accept = false;
@@ -254,14 +254,14 @@ void TestAboutBox::failedOpenIsTold()
     QVERIFY(!world.box.form()->OpenLink(u"mailto:kumomado@example.com"_s));
 }
 
-void TestAboutBox::leavingUnloads_data()
+void TestAboutDialog::leavingUnloads_data()
 {
     QTest::addColumn<bool>("closeBox");
     QTest::newRow("OK") << false;
     QTest::newRow("close box") << true;
 }
 
-void TestAboutBox::leavingUnloads()
+void TestAboutDialog::leavingUnloads()
 {
     QFETCH(bool, closeBox);
 
@@ -285,5 +285,5 @@ void TestAboutBox::leavingUnloads()
     QVERIFY(!world.label("Label4_0")->font().underline());
 }
 
-QTEST_MAIN(TestAboutBox)
-#include "tst_about_box.moc"
+QTEST_MAIN(TestAboutDialog)
+#include "tst_about_dialog.moc"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "app/FormHolder.h"
 
-#include <memory>
+#include <QObject>
 
 struct AppState;
 class AboutFrm;
@@ -13,27 +13,25 @@ class MessageBox;
 
 // What the menus call to show the about box: a new form when none is open,
 // destroyed when it unloads; opened again while open, it is brought forward.
-class AboutBox : public QObject
+class AboutDialog : public QObject
 {
     Q_OBJECT
 
 public:
-    AboutBox(AppState &state, CalendarControl &calendar, MessageBox &messages, LinkOpener &links,
-             DesktopWindowing &desktop, QObject *parent = nullptr);
-    ~AboutBox() override;
+    AboutDialog(AppState &state, CalendarControl &calendar, MessageBox &messages, LinkOpener &links,
+                DesktopWindowing &desktop, QObject *parent = nullptr);
+    ~AboutDialog() override;
 
     void show();
 
     // The open form, or null.
-    AboutFrm *form() const { return m_form.get(); }
+    AboutFrm *form() const { return m_forms.form(); }
 
 private:
-    void unload();
-
     AppState &m_state;
     CalendarControl &m_calendar;
     MessageBox &m_messages;
     LinkOpener &m_links;
     DesktopWindowing &m_desktop;
-    std::unique_ptr<AboutFrm> m_form;
+    FormHolder<AboutFrm> m_forms;
 };
