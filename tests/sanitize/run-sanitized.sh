@@ -17,10 +17,10 @@ cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_COMPILER=
   "${launcher[@]}" >/dev/null
 
 # The tests that run here, and so the only targets built: no system test
-# (it runs the real program under X), no fuzzing and no benchmark. A test
-# needs the targets its command names: its own program, or a helper it is
-# handed.
-selection=(-LE 'system|fuzz|sanitize')
+# (it runs the real program under X), no fuzzing, no package and no
+# benchmark. A test needs the targets its command names: its own program,
+# or a helper it is handed.
+selection=(-LE 'system|fuzz|sanitize|package')
 mapfile -t targets < <(cmake --build "$build" --target help | sed -n 's/^\.\.\. \([^ ]*\).*/\1/p')
 mapfile -t needed < <(ctest --test-dir "$build" "${selection[@]}" --show-only=json-v1 | python3 -c '
 import json, os, sys
