@@ -5,8 +5,10 @@
 #include "schedule/ScheduleFile.h"
 #include "schedule/SystemErrorText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -15,6 +17,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
@@ -46,6 +50,7 @@ private Q_SLOTS:
     void saveLeavesOutFreedSlots();
     void saveFailsWhenFolderIsAFile();
     void failedSaveKeepsPreviousFile();
+    void fullDiskIsToldAsSuch();
 };
 
 static QByteArray readFile(const QString &path)
@@ -496,6 +501,29 @@ private:
 
 } // namespace
 
+namespace {
+
+// A table far larger than the small disk below can hold.
+ScheduleTable largeTable()
+{
+    ScheduleTable table;
+    for (int i = 0; i < 5000; ++i)
+        table.append(ScheduleEntry{"2024/6/4", 0, 0, false, false, u"長い予定の本文"_s.repeated(4), 0, ""});
+    return table;
+}
+
+// Run as "tst_schedulefile --save-into FOLDER": saves the large table there
+// and prints what the save said.
+int saveInto(const char *folder)
+{
+    const ScheduleFile::SaveResult result =
+        ScheduleFile::saveScheduleFile(largeTable(), QString::fromLocal8Bit(folder) + u"/Cal.ini"_s);
+    std::fputs(result.ok ? "saved" : result.error.toUtf8().constData(), stdout);
+    return 0;
+}
+
+} // namespace
+
 void TestScheduleFile::failedSaveKeepsPreviousFile()
 {
     QTemporaryDir dir;
@@ -503,10 +531,7 @@ void TestScheduleFile::failedSaveKeepsPreviousFile()
     const QByteArray previous = "\"1999/7/4\",\"前の内容\",12,\"\"\r\n";
     QVERIFY(writeFile(path, previous));
 
-    ScheduleTable table;
-    for (int i = 0; i < 5000; ++i)
-        table.append(ScheduleEntry{"2024/6/4", 0, 0, false, false, u"長い予定の本文"_s.repeated(4), 0, ""});
-
+    const ScheduleTable table = largeTable();
     ScheduleFile::SaveResult result;
     {
         FileSizeCap cap(16 * 1024);
@@ -523,5 +548,29 @@ void TestScheduleFile::failedSaveKeepsPreviousFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Cal.ini"});
 }
 
-QTEST_GUILESS_MAIN(TestScheduleFile)
+void TestScheduleFile::fullDiskIsToldAsSuch()
+{
+    // A disk of 64 KiB of its own, seen by the saving process alone.
+    QTemporaryDir dir;
+    QProcess saving;
+    saving.start(u"unshare"_s,
+                 {u"--mount"_s, u"--propagation"_s, u"private"_s, u"sh"_s, u"-c"_s,
+                  u"mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 77; exec \"$0\" --save-into \"$1\""_s,
+                  QCoreApplication::applicationFilePath(), dir.path()});
+    QVERIFY(saving.waitForFinished(30000));
+    if (saving.exitStatus() != QProcess::NormalExit || saving.exitCode() != 0)
+        QSKIP("no mount namespace to be had here (needs root)");
+    const QString said = QString::fromUtf8(saving.readAllStandardOutput());
+    QCOMPARE(said, systemErrorText(ENOSPC));
+    QVERIFY2(said.contains(u"ディスクがいっぱい"_s), qPrintable(said));
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && std::strcmp(argv[1], "--save-into") == 0)
+        return saveInto(argv[2]);
+    QCoreApplication app(argc, argv);
+    TestScheduleFile test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_schedulefile.moc"
