@@ -290,15 +290,16 @@ DecodedText decode(QByteArrayView bytes)
 std::vector<QByteArray> recordsNotUnderstood(const DecodedText &decoded, const std::vector<RecordSpan> &spans)
 {
     std::vector<QByteArray> raw(spans.size());
+    // The line that begins at a record's first character, or after its
+    // last: the end of the text, or a last line that gave no character (a
+    // byte order mark, a lone lead byte).
     const auto lineAt = [&](qsizetype charPosition) -> qsizetype {
-        if (charPosition >= decoded.text.size())
-            return qsizetype(decoded.lines.size());
         const auto found =
             std::lower_bound(decoded.lines.begin(), decoded.lines.end(), charPosition,
                              [](const DecodedLine &line, qsizetype c) { return line.charStart < c; });
-        return found != decoded.lines.end() && found->charStart == charPosition
-                   ? found - decoded.lines.begin()
-                   : -1;
+        if (found != decoded.lines.end() && found->charStart == charPosition)
+            return found - decoded.lines.begin();
+        return charPosition >= decoded.text.size() ? qsizetype(decoded.lines.size()) : -1;
     };
     for (std::size_t r = 0; r < spans.size(); ++r) {
         if (spans[r].open)
