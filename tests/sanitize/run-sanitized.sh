@@ -18,8 +18,8 @@ cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_COMPILER=
 
 # The tests that run here, and so the only targets built: no system test
 # (it runs the real program under X), no fuzzing, no package and no
-# benchmark. A test needs the targets its command names: its own program,
-# or a helper it is handed.
+# benchmark. A test needs the target it is named after, and those its
+# command or its environment names (a helper, the program itself).
 selection=(-LE 'system|fuzz|sanitize|package')
 mapfile -t targets < <(cmake --build "$build" --target help | sed -n 's/^\.\.\. \([^ ]*\).*/\1/p')
 mapfile -t needed < <(ctest --test-dir "$build" "${selection[@]}" --show-only=json-v1 | python3 -c '
@@ -27,10 +27,11 @@ import json, os, sys
 targets = set(sys.argv[1:])
 needed = set()
 for test in json.load(sys.stdin)["tests"]:
-    for word in test.get("command", []):
-        name = os.path.basename(word)
-        if name in targets:
-            needed.add(name)
+    words = [test["name"]] + test.get("command", [])
+    for prop in test.get("properties", []):
+        if prop["name"] == "ENVIRONMENT":
+            words += [value.partition("=")[2] for value in prop["value"]]
+    needed.update(name for name in map(os.path.basename, words) if name in targets)
 print("\n".join(sorted(needed)))
 ' "${targets[@]}")
 cmake --build "$build" -j"$jobs" --target "${needed[@]}" >/dev/null
