@@ -6,6 +6,9 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libxcb1-dev libfontconfig-dev
+  # A compositing manager coming and going, and the input shape of a window
+  # the desktop shows through.
+  libxcb-xfixes0-dev libxcb-shape0-dev
   # iCalendar import and export.
   libical-dev
   fonts-noto-cjk
@@ -22,6 +25,12 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(clang libclang-rt-14-dev)
   # The independent RRULE expansion that checks the exported rules.
   packages+=(python3-dateutil)
+  # The calendar under real compositors: an X11 compositing manager, and a
+  # Wayland compositor (headless, with its screenshooter) running X11
+  # programs through Xwayland.
+  packages+=(picom weston xwayland)
+  # Font families that two foundries make, which the font list shows once.
+  packages+=(fonts-urw-base35)
   # The formatting check: every C++ file as clang-format writes it.
   packages+=(clang-format)
   # The Debian package: built by CPack with its dependencies computed by

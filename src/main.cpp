@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/ExitSignalWatcher.h"
 #include "app/KumomadoApp.h"
+#include "app/PlatformChoice.h"
 #include "app/ScheduleLoadAhead.h"
 #include "platform/Clock.h"
 #include "platform/DesktopWindowing.h"
@@ -29,11 +30,9 @@ int main(int argc, char *argv[])
     const FontConfigWarmUp fontsWarmUp;
     ScheduleLoadAhead scheduleAhead(ScheduleFile::defaultPath());
 
-    // The calendar places its own borderless window, keeps it below others
-    // and reads the screen under it: it needs X11, so under Wayland it asks
-    // for XWayland.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    // The calendar places its own borderless window and keeps it below
+    // others: it needs X11, so in a Wayland session it runs through Xwayland.
+    PlatformChoice::applyToEnvironment();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kumomado"));

@@ -121,7 +121,7 @@ bool KumomadoApp::Main()
     if (m_state.settings.ShowTitle) {
         m_splash = std::make_unique<StartingFrm>(*m_services.desktop);
         m_splash->show();
-        if (m_state.settings.Transparency)
+        if (m_state.settings.Transparency && !m_splash->showDesktopThrough())
             copyScreenUnder(m_splash.get(), m_splash->picture());
     }
     m_services.desktop->letEventsRun();
@@ -146,7 +146,10 @@ bool KumomadoApp::Main()
         // The tray icon first, so that the copy under the calendar is of the
         // desktop as it will stay.
         m_menu->show();
-        copyScreenUnder(m_calendar.get(), m_calendar->picture());
+        // Under a compositing manager the first draw lets the desktop show
+        // through instead.
+        if (!m_services.desktop->compositorRuns(m_calendar.get()))
+            copyScreenUnder(m_calendar.get(), m_calendar->picture());
     }
 
     m_calendar->drawFrame();

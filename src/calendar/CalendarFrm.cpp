@@ -26,6 +26,9 @@ constexpr int PlaceCheckDelayMs = 300;
 // How many times, that far apart, a shown window is looked at until the
 // window manager has put it on the screen.
 constexpr int RedrawChecks = 10;
+// How long a compositing manager's coming or going waits for a draw or a
+// drag under way to end.
+constexpr int CompositorRetryMs = 100;
 // How many placed entries a draw goes between looking at the clock.
 constexpr int ClockCheckEntries = 32;
 
@@ -46,6 +49,11 @@ CalendarFrm::CalendarFrm(AppState &state, DesktopWindowing &desktop, const Progr
     // days must show their entries all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setFixedSize(Units::toPixels(WindowWidthUnits), Units::toPixels(WindowHeightUnits));
+    // Made with per-pixel alpha under a compositing manager, before the
+    // native window exists (see matchWindowToCompositor).
+    m_translucent = wantsTranslucentWindow();
+    if (m_translucent)
+        setAttribute(Qt::WA_TranslucentBackground);
 
     m_picture = new StoredImagePanel(this);
     m_picture->setObjectName(QStringLiteral("Picture1"));
@@ -61,6 +69,9 @@ CalendarFrm::CalendarFrm(AppState &state, DesktopWindowing &desktop, const Progr
     m_picture->clearTo(SystemColors::toQColor(m_state.settings.CalendarBackColor));
     placeBySettings();
     applyWindowHints();
+    // Clicks on the transparent pixels are the calendar's all the same.
+    m_desktop.takeInputEverywhere(this);
+    m_desktop.watchCompositor(this, [this] { compositorChanged(); });
 
     connect(m_picture, &StoredImagePanel::exposedWhileLive, this, &CalendarFrm::windowUncovered);
 }
@@ -250,6 +261,10 @@ void CalendarFrm::drawBackground()
         m_picture->clearTo(background);
         return;
     }
+    if (seesThrough()) {
+        m_picture->clearToTransparent();
+        return;
+    }
     m_snapshotting = true;
     const QPixmap copy = m_snapshot.takeUnder(this, m_placed, [this](const QPixmap &) {
         applyWindowHints();
@@ -310,8 +325,68 @@ void CalendarFrm::RefreshDesktopSnapshot()
     m_queue.requestRefresh();
 }
 
+bool CalendarFrm::seesThrough()
+{
+    return m_state.settings.Transparency && m_translucent && m_desktop.compositorRuns(this);
+}
+
+bool CalendarFrm::wantsTranslucentWindow()
+{
+    return m_desktop.offersTranslucentWindows() && m_desktop.compositorRuns(this);
+}
+
+void CalendarFrm::compositorChanged()
+{
+    // A compositing manager came or went: the window is made again to suit
+    // it, and the background changes over from the copy to the live
+    // desktop or back.
+    if (m_queue.isBusy() || m_dragger.isPressed()) {
+        QTimer::singleShot(CompositorRetryMs, this, [this] { compositorChanged(); });
+        return;
+    }
+    matchWindowToCompositor();
+    if (m_state.settings.Transparency && m_picture->isSeeThrough() != seesThrough())
+        RefreshDesktopSnapshot();
+}
+
+void CalendarFrm::matchWindowToCompositor()
+{
+    // Under a compositing manager the window carries per-pixel alpha, so
+    // that the desktop can show through it. Without one it must not: the X
+    // server would then composite it on its own, and the window would no
+    // longer learn that it was covered and uncovered, which its desktop
+    // copy is taken on. The choice is made with the native window, so the
+    // window is made again.
+    const bool wanted = wantsTranslucentWindow();
+    if (wanted == m_translucent)
+        return;
+    const bool wasVisible = isVisible();
+    {
+        StoredImagePanel::HoldScope hold(m_picture);
+        m_snapshotting = true;
+        if (wasVisible)
+            hide();
+        destroy();
+        m_translucent = wanted;
+        setAttribute(Qt::WA_TranslucentBackground, wanted);
+        create();
+        applyWindowHints();
+        m_desktop.takeInputEverywhere(this);
+        backToPlace();
+        if (wasVisible)
+            show();
+        m_snapshotting = false;
+    }
+    if (wasVisible)
+        UpdateCalendarZOrder();
+}
+
 void CalendarFrm::windowUncovered(const QRegion &uncovered)
 {
+    // The compositing manager shows the desktop as it is now: there is
+    // nothing to copy. Gone since, it left the window to a copy.
+    if (m_picture->isSeeThrough() && seesThrough())
+        return;
     // Where only the program's own tool tips and menus lay, the desktop
     // under the window is still the one copied: the repaint from the stored
     // image is all, without hiding the window for a new copy.
@@ -327,6 +402,14 @@ void CalendarFrm::windowUncovered(const QRegion &uncovered)
 void CalendarFrm::refreshNow()
 {
     StoredImagePanel::HoldScope hold(m_picture);
+    if (seesThrough()) {
+        // The desktop shows through the window as it is: no hiding, no
+        // copy; the marks drawn on the background are drawn again.
+        m_picture->clearToTransparent();
+        DrawTodayCursor(m_state.DisplayedMonth);
+        m_painter->drawFrame();
+        return;
+    }
     m_snapshotting = true;
     // The copy goes onto the panel before the window is mapped again, so
     // that its first paint already shows the desktop of the new place.

@@ -122,6 +122,12 @@ private:
     void placeEntries(int year, int month);
     void refreshNow();
     void windowUncovered(const QRegion &uncovered);
+    // With Transparency, whether the desktop shows through the window's
+    // transparent pixels now, instead of through a copy.
+    bool seesThrough();
+    bool wantsTranslucentWindow();
+    void compositorChanged();
+    void matchWindowToCompositor();
     void setKeptBelow(bool below);
     // Moves the window and remembers the place as the program's own.
     void placeAt(const QPoint &place);
@@ -149,6 +155,7 @@ private:
     int m_mapSettleMs = 1500;
     bool m_placeCheckPending = false;
 
+    bool m_translucent = false;  // made with per-pixel alpha
     bool m_snapshotting = false; // hidden for the desktop copy
     bool m_keptBelow = false;
     int m_lastProgress = -1;

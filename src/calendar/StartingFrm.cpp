@@ -53,6 +53,13 @@ StartingFrm::StartingFrm(DesktopWindowing &desktop, QWidget *parent)
     setWindowTitle(QStringLiteral("Kumomado"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(Units::toPixels(1815), Units::toPixels(615));
+    // Per-pixel alpha under a compositing manager, chosen before the native
+    // window exists; drawn opaque unless the desktop is to show through.
+    // Without a compositor the X server would composite such a window on
+    // its own, to no gain.
+    m_translucent = m_desktop.offersTranslucentWindows() && m_desktop.compositorRuns(nullptr);
+    if (m_translucent)
+        setAttribute(Qt::WA_TranslucentBackground);
     if (const QRect area = m_desktop.primaryGeometry(); !area.isNull())
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 
@@ -89,6 +96,14 @@ StartingFrm::StartingFrm(DesktopWindowing &desktop, QWidget *parent)
     m_progress->raise();
 
     m_desktop.setSkipTaskbar(this);
+}
+
+bool StartingFrm::showDesktopThrough()
+{
+    if (!m_translucent || !m_desktop.compositorRuns(this))
+        return false;
+    m_picture->clearToTransparent();
+    return true;
 }
 
 void StartingFrm::setProgress(int value)

@@ -23,6 +23,11 @@ public:
     void setProgress(int value);
     int progress() const;
 
+    // Under a compositing manager, clears the panel to transparent pixels,
+    // through which the desktop shows live; false (and nothing changed)
+    // where the desktop can only be shown through a copy.
+    bool showDesktopThrough();
+
     // The panel whose stored image takes the desktop copy.
     StoredImagePanel *picture() const { return m_picture; }
 
@@ -31,6 +36,7 @@ private:
     StoredImagePanel *m_picture;
     QProgressBar *m_progress;
     QLabel *m_labels[2];
+    bool m_translucent = false;
     int m_value = 0;
     QElapsedTimer m_sinceShown;
 };

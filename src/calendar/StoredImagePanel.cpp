@@ -20,6 +20,7 @@ StoredImagePanel::~StoredImagePanel()
 
 void StoredImagePanel::clearTo(const QColor &color)
 {
+    m_seeThrough = false;
     m_fill = color;
     QPixmap fresh(size().expandedTo(QSize(1, 1)));
     fresh.fill(color);
@@ -27,8 +28,15 @@ void StoredImagePanel::clearTo(const QColor &color)
     update();
 }
 
+void StoredImagePanel::clearToTransparent()
+{
+    clearTo(Qt::transparent);
+    m_seeThrough = true;
+}
+
 void StoredImagePanel::setImage(const QPixmap &image)
 {
+    m_seeThrough = false;
     m_image = image;
     update();
 }
@@ -107,7 +115,11 @@ void StoredImagePanel::announceExposure(const QRegion &uncovered)
 void StoredImagePanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    // Replaced, not blended: in a translucent window the fill may be
+    // transparent and what lay there before must go.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect(), fillColor());
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (!m_image.isNull())
         painter.drawPixmap(0, 0, m_image);
 }

@@ -27,6 +27,12 @@ public:
 
     // Clears the stored image to a plain colour.
     void clearTo(const QColor &color);
+    // Clears the stored image to fully transparent pixels, through which a
+    // compositing manager shows the desktop under a translucent window.
+    void clearToTransparent();
+    // Whether the stored image was last cleared to transparent (and not
+    // since replaced or cleared to a colour).
+    bool isSeeThrough() const { return m_seeThrough; }
     // Replaces the stored image (a copy of the screen under the window).
     void setImage(const QPixmap &image);
     const QPixmap &image() const { return m_image; }
@@ -83,6 +89,7 @@ private:
     QPixmap m_image;
     QColor m_fill;
     bool m_live = false;
+    bool m_seeThrough = false;
     int m_holds = 0;
     bool m_announcePending = false;
     QRegion m_uncovered;     // of the exposures not announced yet

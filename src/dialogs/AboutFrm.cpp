@@ -10,6 +10,7 @@
 #include "platform/UnitGeometry.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -121,6 +122,9 @@ void AboutFrm::buildControls()
     m_ok = new QPushButton(u"&OK"_s, this);
     m_ok->setObjectName(u"Command1"_s);
     m_ok->setGeometry(UnitGeometry::rect(1680, 1920, 1215, 300));
+    // The box is no dialog of the toolkit's, whose buttons take Enter by
+    // themselves: a focused button is pressed by Enter as in one.
+    m_ok->setAutoDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &AboutFrm::close);
 }
 
@@ -158,6 +162,16 @@ void AboutFrm::hover(int link)
     m_hoveredLink = link;
     if (link != -1)
         setHoverLook(link, true);
+}
+
+void AboutFrm::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the box, as it closes a dialog, whatever has the focus.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AboutFrm::mouseMoveEvent(QMouseEvent *event)

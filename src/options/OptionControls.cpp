@@ -1,6 +1,7 @@
 #include "options/OptionControls.h"
 
 #include "options/ColorButton.h"
+#include "options/FrameFit.h"
 #include "options/OptionSample.h"
 #include "platform/SystemColors.h"
 #include "platform/UnitGeometry.h"
@@ -30,9 +31,11 @@ template <typename T> T *named(T *widget, const QString &name)
 
 // A tab strip as the common control shows it: the tabs with the page they
 // sit on, the page lying under the tabs.
-QTabBar *makeTabStrip(QWidget *parent, const QString &name, const QStringList &tabs, const QRect &place)
+QTabBar *makeTabStrip(QWidget *parent, const QString &name, const QStringList &tabs, const QRect &place,
+                      QFrame **madePage)
 {
     auto *page = named(new QFrame(parent), name + u"Page"_s);
+    *madePage = page;
     page->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     auto *strip = named(new QTabBar(parent), name);
     strip->setExpanding(false);
@@ -95,11 +98,13 @@ QComboBox *makeList(QWidget *parent, const QString &name, const QRect &place, QL
 OptionControls OptionControls::build(QWidget *form, const QString &sampleTitle)
 {
     OptionControls c;
+    QFrame *page = nullptr;
     c.tabStrip1 = makeTabStrip(form, u"TabStrip1"_s, {u"表示"_s, u"フォント"_s, u"カラー"_s},
-                               rect(120, 120, 6135, 2910 + SwitchRow));
+                               rect(120, 120, 6135, 2910 + SwitchRow), &page);
     for (int i = 0; i < 3; ++i) {
         QWidget *panel = named(new QWidget(form), u"Picture1_%1"_s.arg(i));
         panel->setGeometry(rect(240, 480, 3495, 2435 + SwitchRow));
+        FrameFit::placeOnPage(panel, page, 480, 2435 + SwitchRow);
         c.panels[std::size_t(i)] = panel;
     }
 
@@ -116,6 +121,7 @@ OptionControls OptionControls::build(QWidget *form, const QString &sampleTitle)
     c.desktopPic->setPalette(desktop);
     c.sample = new OptionSample(sampleTitle, c.desktopPic);
     c.sample->setGeometry(rect(120, 240, 1665, 1155));
+    FrameFit::stackRows(c.sampleFrame, {{c.desktopPic}}, 240, 0);
 
     c.buttons[0] = makeButton(form, u"Command1_0"_s, u"&OK"_s, rect(2400, 3120 + SwitchRow, 1215, 300));
     c.buttons[1] = makeButton(form, u"Command1_1"_s, u"更新"_s, rect(3720, 3120 + SwitchRow, 1215, 300));
@@ -136,9 +142,12 @@ OptionControls OptionControls::build(QWidget *form, const QString &sampleTitle)
 
     // Panel "フォント".
     QWidget *fonts = c.panels[1];
-    c.tabStrip2 = makeTabStrip(fonts, u"TabStrip2"_s, {u"年/月/曜日"_s, u"日"_s}, rect(0, 120, 3495, 2295));
+    QFrame *fontPage = nullptr;
+    c.tabStrip2 =
+        makeTabStrip(fonts, u"TabStrip2"_s, {u"年/月/曜日"_s, u"日"_s}, rect(0, 120, 3495, 2295), &fontPage);
     c.picture3 = named(new QWidget(fonts), u"Picture3"_s);
     c.picture3->setGeometry(rect(120, 480, 3255, 1815));
+    FrameFit::placeOnPage(c.picture3, fontPage, 480, 1815);
     const QString fontLabels[4] = {u"フォント名(&F):"_s, u"サイズ(&S):"_s, u"斜体文字(&I):"_s,
                                    u"太文字(&B):"_s};
     const int fontTops[4] = {0, 435, 795, 1155};
@@ -172,13 +181,16 @@ OptionControls OptionControls::build(QWidget *form, const QString &sampleTitle)
     c.dateColors = named(new QGroupBox(u"日付"_s, colours), u"Frame2"_s);
     c.dateColors->setGeometry(rect(0, 0, 1290, 2415));
     const QString colourLabels[6] = {u"平日"_s, u"土曜日"_s, u"日曜日"_s, u"年月"_s, u"文字影"_s, u"今日"_s};
+    QList<QList<QWidget *>> colourRows;
     for (int i = 0; i < 6; ++i) {
         const int top = 240 + 360 * i;
-        makeLabel(c.dateColors, colourLabels[i], point(120, top + 15));
+        QLabel *label = makeLabel(c.dateColors, colourLabels[i], point(120, top + 15));
         c.colors[std::size_t(i)] =
             makeColorButton(c.dateColors, u"Command3_%1"_s.arg(i), rect(720, top, 495, 255));
         c.colors[std::size_t(i)]->setAccessibleName(colourLabels[i]);
+        colourRows.append({label, c.colors[std::size_t(i)]});
     }
+    FrameFit::stackRows(c.dateColors, colourRows, 240, 360);
 
     c.background = named(new QGroupBox(u"背景"_s, colours), u"Frame1"_s);
     c.background->setGeometry(rect(1335, 0, 2160, 1020));
@@ -187,6 +199,8 @@ OptionControls OptionControls::build(QWidget *form, const QString &sampleTitle)
     c.backgroundColor->setAccessibleName(u"背景の色"_s);
     c.backgroundDesktop =
         makeSwitch<QRadioButton>(c.background, u"Option2"_s, u"デスクトップカラー"_s, point(120, 660));
+    FrameFit::stackRows(c.background, {{c.backgroundChosen, c.backgroundColor}, {c.backgroundDesktop}}, 285,
+                        360);
 
     c.frame = named(new QGroupBox(u"枠"_s, colours), u"Frame3"_s);
     c.frame->setGeometry(rect(1335, 1050, 2160, 1035));
@@ -194,6 +208,7 @@ OptionControls OptionControls::build(QWidget *form, const QString &sampleTitle)
     c.frameColor = makeColorButton(c.frame, u"Command4"_s, rect(1320, 285, 495, 255));
     c.frameColor->setAccessibleName(u"枠の色"_s);
     c.frameHidden = makeSwitch<QRadioButton>(c.frame, u"Option4"_s, u"表示しない"_s, point(120, 660));
+    FrameFit::stackRows(c.frame, {{c.frameShown, c.frameColor}, {c.frameHidden}}, 285, 360);
 
     c.colorDefaults = makeButton(colours, u"Command6"_s, u"標準設定"_s, rect(2280, 2100, 1215, 300));
 

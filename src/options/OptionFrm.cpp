@@ -9,6 +9,7 @@
 #include "platform/AutostartEntry.h"
 #include "platform/ColorChooser.h"
 #include "platform/DesktopWindowing.h"
+#include "platform/FontCatalog.h"
 #include "platform/GridFont.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramIcon.h"
@@ -171,9 +172,9 @@ void OptionFrm::load()
     for (std::size_t i = 0; i < colors.size(); ++i)
         sample->setColor(OptionSample::ColorRole(i), shown(colors[i]));
     sample->setFont(FontGroup::TitleAndHeader,
-                    GridFont::make(s.FontName, s.FontSize, s.FontBold, s.FontItalic));
+                    GridFont::make(listedName(s.FontName), s.FontSize, s.FontBold, s.FontItalic));
     sample->setFont(FontGroup::Days,
-                    GridFont::make(s.DayFontName, s.DayFontSize, s.DayFontBold, s.DayFontItalic));
+                    GridFont::make(listedName(s.DayFontName), s.DayFontSize, s.DayFontBold, s.DayFontItalic));
     sample->showIcons(s.MonthIcon);
     sample->setFrame(s.CalendarBox ? shown(s.BoxColor) : QColor());
 
@@ -201,8 +202,19 @@ void OptionFrm::fillFontBoxes()
     selectText(m_c.fontBold, s.FontBold ? Yes : No);
 }
 
-void OptionFrm::selectFontName(const QString &name)
+QString OptionFrm::listedName(const QString &stored) const
 {
+    // A name stored with its foundry, "Z003 [urw]", is its family's.
+    const QStringList &listed = m_environment.fontFamilies;
+    const QString family = FontCatalog::withoutFoundry(stored);
+    if (family != stored && !listed.contains(stored) && listed.contains(family))
+        return family;
+    return stored;
+}
+
+void OptionFrm::selectFontName(const QString &stored)
+{
+    const QString name = listedName(stored);
     // A name the system does not list (the default "ＭＳ 明朝"
     // is not installed here) is shown as it is, at the top of the list, so
     // that the box tells which font the labels are given and choosing the
@@ -253,6 +265,25 @@ void OptionFrm::loadFontGroup(int tab)
     selectFontSize(days ? s.DayFontSize : s.FontSize);
     selectText(m_c.fontItalic, (days ? s.DayFontItalic : s.FontItalic) ? Yes : No);
     selectText(m_c.fontBold, (days ? s.DayFontBold : s.FontBold) ? Yes : No);
+    showFontBoxesInSample();
+}
+
+void OptionFrm::showFontBoxesInSample()
+{
+    // A box that already stood at the value it is given tells no change,
+    // and the sample would keep a font the boxes no longer show.
+    if (!fontBoxesActive())
+        return;
+    const FontGroup group = selectedFontGroup();
+    QFont font = m_c.sample->font(group);
+    if (m_c.fontName->currentIndex() >= 0)
+        font = GridFont::withFamily(font, m_c.fontName->currentText());
+    const int size = m_c.fontSize->currentText().toInt();
+    if (size > 0)
+        font.setPointSize(size);
+    font.setItalic(m_c.fontItalic->currentText() == Yes);
+    font.setBold(m_c.fontBold->currentText() == Yes);
+    m_c.sample->setFont(group, font);
 }
 
 bool OptionFrm::fontBoxesActive() const
@@ -301,6 +332,7 @@ void OptionFrm::fontDefaults()
     selectFontSize(9);
     selectText(m_c.fontItalic, No);
     selectText(m_c.fontBold, days ? Yes : No);
+    showFontBoxesInSample();
 }
 
 std::optional<qint32> OptionFrm::chooseColor(qint32 current)

@@ -74,6 +74,8 @@ private:
     void load();
     void fillFontBoxes();
     void loadFontGroup(int group);
+    // The selected group's sample font takes all four boxes' values.
+    void showFontBoxesInSample();
 
     void selectTab(int tab);
     void onFontNameChosen();
@@ -101,7 +103,9 @@ private:
     bool fontBoxesActive() const;
     // The group whose font the boxes show: the TabStrip2 tab selected.
     CalendarAppearance::FontGroup selectedFontGroup() const;
-    void selectFontName(const QString &name);
+    // The name as the font list shows it.
+    QString listedName(const QString &stored) const;
+    void selectFontName(const QString &stored);
     void selectFontSize(int size);
     PendingOptions pending() const;
     // Writes or removes the autostart entry as Check7 asks; a failure is

@@ -2,6 +2,7 @@
 
 #include "platform/FontCatalog.h"
 #include "platform/WindowOrder.h"
+#include "platform/X11CompositorWatch.h"
 #include "platform/X11Window.h"
 
 #include <QApplication>
@@ -33,6 +34,14 @@ public:
     }
     bool isOnScreen(QWidget *window) const override { return X11Window::isOnScreen(window); }
     QRect windowPlace(QWidget *window) const override { return X11Window::screenGeometry(window); }
+    bool offersTranslucentWindows() const override { return X11Window::offersTranslucentWindows(); }
+    bool compositorRuns(QWidget *window) const override { return X11Window::compositorRuns(window); }
+    void watchCompositor(QWidget *window, std::function<void()> changed) override
+    {
+        if (window)
+            new X11CompositorWatch(X11Window::screenNumber(window), std::move(changed), window);
+    }
+    void takeInputEverywhere(QWidget *window) override { X11Window::takeInputEverywhere(window); }
 };
 
 } // namespace
@@ -149,6 +158,20 @@ QRect DesktopWindowing::windowPlace(QWidget *window) const
 {
     return window ? QRect(window->mapToGlobal(QPoint(0, 0)), window->size()) : QRect();
 }
+
+bool DesktopWindowing::offersTranslucentWindows() const
+{
+    return false;
+}
+
+bool DesktopWindowing::compositorRuns(QWidget *) const
+{
+    return false;
+}
+
+void DesktopWindowing::watchCompositor(QWidget *, std::function<void()>) {}
+
+void DesktopWindowing::takeInputEverywhere(QWidget *) {}
 
 const QStringList &DesktopWindowing::fontFamilies() const
 {

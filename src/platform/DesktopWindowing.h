@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -71,6 +72,20 @@ public:
     virtual bool isOnScreen(QWidget *window) const;
     // Where a shown window lies on the screen, as the window system has it.
     virtual QRect windowPlace(QWidget *window) const;
+
+    // Whether windows can carry per-pixel alpha (the X server offers a
+    // 32-bit visual): asked before a window is made, as the choice is made
+    // then.
+    virtual bool offersTranslucentWindows() const;
+    // Whether a compositing manager draws the window's screen, so that the
+    // desktop shows through the window's transparent pixels as it changes.
+    virtual bool compositorRuns(QWidget *window) const;
+    // Runs changed, from the event loop, whenever a compositing manager
+    // starts or stops on the window's screen, for as long as the window
+    // lives.
+    virtual void watchCompositor(QWidget *window, std::function<void()> changed);
+    // Input reaches the whole window, its transparent pixels too.
+    virtual void takeInputEverywhere(QWidget *window);
 
     // The installed font families, in the system's order; read once a run.
     const QStringList &fontFamilies() const;

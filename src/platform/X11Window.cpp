@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <array>
@@ -298,6 +299,81 @@ QRect screenGeometry(QWidget *window)
     const QPoint topLeft(qRound(reply->dst_x / ratio), qRound(reply->dst_y / ratio));
     free(reply);
     return QRect(topLeft, window->size());
+}
+
+int screenNumber(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window || !window->internalWinId())
+        return 0;
+    xcb_get_geometry_reply_t *geometry =
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_window_t(window->internalWinId())), nullptr);
+    if (!geometry)
+        return 0;
+    const xcb_window_t root = geometry->root;
+    free(geometry);
+    int number = 0;
+    for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem;
+         xcb_screen_next(&it), ++number) {
+        if (it.data->root == root)
+            return number;
+    }
+    return 0;
+}
+
+QByteArray compositorSelection(int screen)
+{
+    return "_NET_WM_CM_S" + QByteArray::number(screen);
+}
+
+bool compositorRuns(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return false;
+    const xcb_atom_t selection = atom(c, compositorSelection(screenNumber(window)).constData());
+    if (selection == XCB_ATOM_NONE)
+        return false;
+    xcb_get_selection_owner_reply_t *reply =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+    if (!reply)
+        return false;
+    const bool owned = reply->owner != XCB_WINDOW_NONE;
+    free(reply);
+    return owned;
+}
+
+bool offersTranslucentWindows()
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return false;
+    for (xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c)); screens.rem;
+         xcb_screen_next(&screens)) {
+        for (xcb_depth_iterator_t depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem;
+             xcb_depth_next(&depths)) {
+            if (depths.data->depth != 32)
+                continue;
+            for (xcb_visualtype_iterator_t visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
+                 xcb_visualtype_next(&visuals)) {
+                if (visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+void takeInputEverywhere(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return;
+    // No mask: the input shape is the window's rectangle, whatever its
+    // pixels' alpha and whatever a compositor derives from them.
+    xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, xcb_window_t(window->winId()), 0, 0,
+                   XCB_PIXMAP_NONE);
+    xcb_flush(c);
 }
 
 } // namespace X11Window

@@ -51,4 +51,23 @@ std::optional<QMargins> frameExtents(QWidget *window, int timeoutMs);
 // (device-independent pixels); Qt's own geometry elsewhere.
 QRect screenGeometry(QWidget *window);
 
+// The number of the X screen a window is on (the first screen without a
+// window), as _NET_WM_CM_S<n> counts it.
+int screenNumber(QWidget *window);
+
+// The compositing manager's selection of that screen, _NET_WM_CM_S<n>.
+QByteArray compositorSelection(int screen);
+
+// Whether a compositing manager runs on the window's screen: the selection
+// has an owner. False elsewhere.
+bool compositorRuns(QWidget *window);
+
+// Whether the server offers a 32-bit TrueColor visual, so that a window can
+// carry per-pixel alpha. False elsewhere.
+bool offersTranslucentWindows();
+
+// Lets input reach the whole window, its transparent pixels too: the input
+// shape goes back to the window's own rectangle.
+void takeInputEverywhere(QWidget *window);
+
 } // namespace X11Window

@@ -8,6 +8,7 @@
 #include "calendar/CalendarCommands.h"
 #include "calendar/CalendarMenuFrm.h"
 #include "calendar/CalendarMouse.h"
+#include "calendar/StartingFrm.h"
 #include "platform/Units.h"
 #include "settings/Settings.h"
 #include "support/ScriptedMessageBox.h"
@@ -24,6 +25,25 @@ using namespace CalendarTest;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Counts the events of one type a widget receives.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject *watched, QEvent::Type type, int &count) : m_type(type), m_count(count)
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        m_count += event->type() == m_type;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int &m_count;
+};
 
 void sendMouse(QWidget *target, QEvent::Type type, const QPoint &global, Qt::MouseButton button,
                Qt::MouseButtons buttons)
@@ -51,6 +71,9 @@ private Q_SLOTS:
     void exposureWhileLive_data();
     void exposureWhileLive();
     void drawCopiesTheDesktopUnderTheWindow();
+    void compositorLetsTheDesktopThrough();
+    void splashUnderACompositor_data();
+    void splashUnderACompositor();
     void freshCopyKeepsTheWindowOrder_data();
     void freshCopyKeepsTheWindowOrder();
     void freshCopyKeepsTheWindowWhereItIsSeen();
@@ -96,6 +119,8 @@ void TestCalendarWindow::init()
     m_desktop.screens.reset();
     m_desktop.order = {};
     m_desktop.placeSeen.reset();
+    m_desktop.compositor = false;
+    m_desktop.compositorChanged = {};
     m_desktop.restoredOrders.clear();
 }
 
@@ -344,6 +369,90 @@ void TestCalendarWindow::drawCopiesTheDesktopUnderTheWindow()
     m_state->settings.CalendarBackColor = 0x302010;
     c.DrawCalendarMonth(u"2024/6/01"_s);
     QCOMPARE(c.picture()->image().toImage().pixelColor(3, 40), QColor(0x10, 0x20, 0x30));
+}
+
+void TestCalendarWindow::compositorLetsTheDesktopThrough()
+{
+    m_state->settings.Transparency = true;
+    m_state->settings.CalendarBox = true;
+    m_state->settings.BoxColor = 0x090909;
+    m_state->settings.CursorColor = 0x030201;
+    m_desktop.readable = true;
+    m_desktop.compositor = true;
+    CalendarFrm &c = calendar();
+    QVERIFY(c.testAttribute(Qt::WA_TranslucentBackground));
+    int hides = 0;
+    EventCounter hidden(&c, QEvent::Hide, hides);
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    m_desktop.copies.clear();
+    const QPoint background(3, 40);
+    const QPoint todayMark(Units::toPixels(330 + 50), Units::toPixels(1200 + 100));
+    const auto image = [&] { return c.picture()->image().toImage(); };
+
+    // Drawn on transparent pixels: no copy, no hiding, the frame and
+    // today's mark over them.
+    c.DrawCalendarMonth(u"2024/5/01"_s);
+    QVERIFY(m_desktop.copies.isEmpty());
+    QCOMPARE(hides, 0);
+    QCOMPARE(image().pixelColor(background).alpha(), 0);
+    QCOMPARE(image().pixelColor(55, 20), QColor(9, 9, 9));
+    QCOMPARE(image().pixelColor(todayMark), QColor(1, 2, 3));
+
+    // Uncovered while live: the desktop shows through as it is.
+    c.setPanelLive(true);
+    c.hide();
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    QTest::qWait(50);
+    QVERIFY(m_desktop.copies.isEmpty());
+    QCOMPARE(image().pixelColor(background).alpha(), 0);
+
+    // The compositor goes: a window without alpha, over a copy.
+    m_desktop.compositor = false;
+    QVERIFY(m_desktop.compositorChanged);
+    m_desktop.compositorChanged();
+    QTRY_VERIFY(!m_desktop.copies.isEmpty());
+    QVERIFY(!c.testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(c.isVisible());
+    QCOMPARE(image().pixelColor(background), FakeDesktop::colourAt(c.x() + 3, c.y() + 40));
+    QCOMPARE(image().pixelColor(todayMark), QColor(1, 2, 3));
+
+    // And comes back: transparent again, without a copy.
+    QTRY_VERIFY(c.isPanelLive());
+    m_desktop.copies.clear();
+    m_desktop.compositor = true;
+    m_desktop.compositorChanged();
+    QTRY_COMPARE(image().pixelColor(background).alpha(), 0);
+    QVERIFY(c.testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(m_desktop.copies.isEmpty());
+    QVERIFY(c.isVisible());
+}
+
+void TestCalendarWindow::splashUnderACompositor_data()
+{
+    QTest::addColumn<bool>("compositor");
+    QTest::newRow("a compositor runs: transparent") << true;
+    QTest::newRow("none: left to the copy") << false;
+}
+
+void TestCalendarWindow::splashUnderACompositor()
+{
+    QFETCH(bool, compositor);
+    m_desktop.compositor = compositor;
+    StartingFrm splash(m_desktop);
+    QCOMPARE(splash.testAttribute(Qt::WA_TranslucentBackground), compositor);
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    QCOMPARE(splash.showDesktopThrough(), compositor);
+    QCOMPARE(splash.picture()->isSeeThrough(), compositor);
+    // Around its texts and bar: the desktop colour, or nothing at all.
+    const QColor corner = splash.picture()->image().toImage().pixelColor(2, 2);
+    QCOMPARE(corner, compositor ? QColor(Qt::transparent) : QColor(0, 128, 128));
+    // Its texts and bar are drawn over it all the same.
+    const QImage shown = splash.grab().toImage();
+    QVERIFY(shown.pixelColor(splash.findChild<QWidget *>(u"ProgressBar1"_s)->geometry().center()).alpha() ==
+            255);
 }
 
 void TestCalendarWindow::freshCopyKeepsTheWindowOrder_data()

@@ -93,6 +93,8 @@ private Q_SLOTS:
     void failedOpenIsTold();
     void leavingUnloads_data();
     void leavingUnloads();
+    void keysOnTheFocusedButton_data();
+    void keysOnTheFocusedButton();
 };
 
 void TestAboutDialog::versionRule_data()
@@ -283,6 +285,32 @@ void TestAboutDialog::leavingUnloads()
     QCOMPARE(form->findChildren<QLabel *>(u"Label1_1"_s).size(), 1);
     QCOMPARE(form->hoveredLink(), -1);
     QVERIFY(!world.label("Label4_0")->font().underline());
+}
+
+void TestAboutDialog::keysOnTheFocusedButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void TestAboutDialog::keysOnTheFocusedButton()
+{
+    QFETCH(int, key);
+
+    AboutWorld world;
+    AboutFrm *form = world.open();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    auto *ok = form->findChild<QPushButton *>(u"Command1"_s);
+    QTRY_VERIFY(ok->hasFocus()); // the only control that takes the focus
+
+    // The key goes where the window system sends it: to the focused button,
+    // and on to the box where the button does not take it.
+    QTest::keyClick(ok, Qt::Key(key));
+    QVERIFY(!world.state.AboutOpen);
+    QCOMPARE(world.log, QStringList{u"zorder"_s});
+    QVERIFY(QTest::qWaitFor([&] { return world.box.form() == nullptr; }));
 }
 
 QTEST_MAIN(TestAboutDialog)

@@ -3,6 +3,7 @@
 // the "更新" rules, and what OK, Cancel and the close box keep.
 #include "OptionWorld.h"
 
+#include "platform/FontCatalog.h"
 #include "platform/Units.h"
 
 #include <QGroupBox>
@@ -78,14 +79,20 @@ private Q_SLOTS:
     void transparencySwitchOnlyWhereScreenIsRead();
     void valuesTheListsLackAreShownAndKept();
     void nothingIsCutOrCovered();
+    void nothingCrossesAFrameLine_data();
+    void nothingCrossesAFrameLine();
     void saturdayPickRecoloursItsCells();
     void blackOrCancelChangesNoColour_data();
     void blackOrCancelChangesNoColour();
     void backgroundAndFrameButtonsSelectTheirOption();
     void frameSwitchAndOptionsMirror();
     void fontGroupSwitchRestoresStoredValues();
+    void boxesSampleAndApplyAgree_data();
+    void boxesSampleAndApplyAgree();
     void fontDefaults_data();
     void fontDefaults();
+    void fontNamesAreFamilies_data();
+    void fontNamesAreFamilies();
     void colourDefaultsSwitchTheFrameOn();
     void iconSwitchMovesTheSampleTitle();
     void applyEnabling_data();
@@ -290,6 +297,61 @@ void TestOptionDialog::nothingIsCutOrCovered()
     QVERIFY(QRect(QPoint(), c.panels[0]->size()).contains(c.holidays->geometry()));
 }
 
+void TestOptionDialog::nothingCrossesAFrameLine_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("表示") << 0;
+    QTest::newRow("フォント") << 1;
+    QTest::newRow("カラー") << 2;
+}
+
+void TestOptionDialog::nothingCrossesAFrameLine()
+{
+    QFETCH(int, tab);
+
+    OptionWorld world;
+    OptionFrm *form = world.open();
+    world.showTab(tab);
+    const auto place = [form](const QWidget *widget) {
+        return QRect(widget->mapTo(form, QPoint(0, 0)), widget->size());
+    };
+    const auto shown = [form](const QWidget *widget) {
+        return widget->isVisibleTo(form) && !widget->inherits("QComboBoxPrivateContainer") &&
+               !widget->inherits("QToolButton"); // a tab strip's scroll buttons, hidden
+    };
+    // A frame's line takes its outermost pixels; what it holds keeps a
+    // pixel clear of it.
+    const auto clearInside = [](const QRect &line) { return line.adjusted(2, 2, -2, -2); };
+
+    // What a group box holds lies below its title and within its frame.
+    for (QGroupBox *box : form->findChildren<QGroupBox *>()) {
+        if (!box->isVisibleTo(form))
+            continue;
+        for (QWidget *child : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (shown(child))
+                QVERIFY2(box->contentsRect().contains(child->geometry()),
+                         qPrintable(child->objectName() + u" "_s + child->property("text").toString() +
+                                    u" crosses the line of "_s + box->title()));
+        }
+    }
+
+    // What lies on a tab strip's page keeps clear of the page's edges.
+    const OptionControls &c = world.c();
+    const QRect page = place(form->findChild<QWidget *>(u"TabStrip1Page"_s));
+    QList<QWidget *> onPage{c.sampleFrame};
+    onPage << c.panels[std::size_t(tab)]->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    const QRect innerPage = place(form->findChild<QWidget *>(u"TabStrip2Page"_s));
+    for (QWidget *widget : onPage) {
+        if (!shown(widget) || widget == c.tabStrip2 || widget->objectName() == u"TabStrip2Page"_s)
+            continue;
+        QVERIFY2(clearInside(page).contains(place(widget)), qPrintable(widget->objectName()));
+        if (widget == c.picture3) {
+            for (QWidget *control : widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                QVERIFY2(clearInside(innerPage).contains(place(control)), qPrintable(control->objectName()));
+        }
+    }
+}
+
 void TestOptionDialog::saturdayPickRecoloursItsCells()
 {
     OptionWorld world;
@@ -460,6 +522,72 @@ void TestOptionDialog::fontGroupSwitchRestoresStoredValues()
     }
 }
 
+void TestOptionDialog::boxesSampleAndApplyAgree_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<bool>("pressDefaults");
+
+    // Both groups store the same values, so that the way back leaves each
+    // box where the other group had put it.
+    QTest::newRow("name, back from 日") << 1 << u"Combo1"_s << u"DejaVu Serif"_s << false;
+    QTest::newRow("size, back from 日") << 1 << u"Combo2"_s << u"11"_s << false;
+    QTest::newRow("italic, back from 日") << 1 << u"Combo3"_s << u"あり"_s << false;
+    QTest::newRow("bold, back from 年/月/曜日") << 2 << u"Combo4"_s << u"あり"_s << false;
+    QTest::newRow("size, back from 日, then 標準設定") << 1 << u"Combo2"_s << u"11"_s << true;
+    QTest::newRow("size in 日, back, then 標準設定") << 2 << u"Combo2"_s << u"11"_s << true;
+}
+
+void TestOptionDialog::boxesSampleAndApplyAgree()
+{
+    QFETCH(int, group);
+    QFETCH(QString, box);
+    QFETCH(QString, picked);
+    QFETCH(bool, pressDefaults);
+
+    OptionWorld world;
+    Settings &s = world.state.settings;
+    s.FontName = s.DayFontName = u"DejaVu Sans"_s;
+    s.FontSize = s.DayFontSize = 9;
+    s.FontItalic = s.DayFontItalic = false;
+    s.FontBold = s.DayFontBold = false;
+    world.open();
+    const OptionControls &c = world.c();
+    world.showFontGroup(group);
+    OptionWorld::choose(world.form()->findChild<QComboBox *>(box), picked);
+    world.showFontGroup(3 - group);
+    world.showFontGroup(group);
+    if (pressDefaults)
+        world.click(c.fontDefaults);
+
+    // What the boxes show is what the sample shows.
+    const auto fontGroup =
+        group == 1 ? OptionSample::FontGroup::TitleAndHeader : OptionSample::FontGroup::Days;
+    const QString name = c.fontName->currentText();
+    const int size = c.fontSize->currentText().toInt();
+    const bool italic = c.fontItalic->currentText() == u"あり"_s;
+    const bool bold = c.fontBold->currentText() == u"あり"_s;
+    const QFont shown = world.sample()->font(fontGroup);
+    QCOMPARE(shown.family(), name);
+    QCOMPARE(shown.pointSize(), size);
+    QCOMPARE(shown.italic(), italic);
+    QCOMPARE(shown.bold(), bold);
+    const int first = group == 1 ? 0 : 8;
+    const int last = group == 1 ? 7 : OptionSample::CellCount - 1;
+    for (int cell = first; cell <= last; ++cell) {
+        QCOMPARE(world.sample()->shadow(cell)->font().pointSize(), size);
+        QCOMPARE(world.sample()->text(cell)->font().family(), name);
+    }
+
+    // And what OK stores.
+    world.click(world.ok());
+    QCOMPARE(group == 1 ? s.FontName : s.DayFontName, name);
+    QCOMPARE(group == 1 ? s.FontSize : s.DayFontSize, size);
+    QCOMPARE(group == 1 ? s.FontItalic : s.DayFontItalic, italic);
+    QCOMPARE(group == 1 ? s.FontBold : s.DayFontBold, bold);
+}
+
 void TestOptionDialog::fontDefaults_data()
 {
     QTest::addColumn<int>("group");
@@ -500,6 +628,42 @@ void TestOptionDialog::fontDefaults()
     QCOMPARE(shown.pointSize(), 9);
     QVERIFY(!shown.italic());
     QCOMPARE(shown.bold(), bold == u"あり"_s);
+}
+
+void TestOptionDialog::fontNamesAreFamilies_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("family");
+
+    // C059 and Z003 come from two foundries here (the install script).
+    QTest::newRow("picked from the list") << u"ＭＳ 明朝"_s << u"C059"_s << u"C059"_s;
+    QTest::newRow("stored with its foundry") << u"Z003 [urw]"_s << QString() << u"Z003"_s;
+}
+
+void TestOptionDialog::fontNamesAreFamilies()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, picked);
+    QFETCH(QString, family);
+
+    OptionWorld world;
+    world.environment.fontFamilies = FontCatalog::installedFamilies();
+    world.state.settings.FontName = stored;
+    world.open();
+    const OptionControls &c = world.c();
+    const QStringList names = itemsOf(c.fontName);
+    QCOMPARE(names.count(family), 1);
+    for (const QString &name : names)
+        QVERIFY2(!name.endsWith(u']'), qPrintable(name));
+
+    world.showFontGroup(1);
+    if (!picked.isEmpty())
+        OptionWorld::choose(c.fontName, picked);
+    QCOMPARE(c.fontName->currentText(), family);
+    QCOMPARE(world.sample()->font(OptionSample::FontGroup::TitleAndHeader).family(), family);
+    world.click(world.ok());
+    QCOMPARE(world.state.settings.FontName, family);
 }
 
 void TestOptionDialog::colourDefaultsSwitchTheFrameOn()

@@ -1,8 +1,10 @@
 #include "platform/DesktopWindowing.h"
+#include "platform/FontCatalog.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -107,8 +109,21 @@ void TestDesktopWindowing::screensOutsideFallBackToThePrimary()
 void TestDesktopWindowing::fontFamiliesAnyLetterCase()
 {
     const QStringList &families = m_desktop->fontFamilies();
-    QCOMPARE(families, QFontDatabase::families());
     QVERIFY(!families.isEmpty());
+    // Each family once by its own name, also one that several foundries
+    // make (the install script brings C059 from two).
+    const QStringList database = QFontDatabase::families();
+    QVERIFY2(database.contains(QStringLiteral("C059 [urw]")), "no family from two foundries here");
+    QCOMPARE(families.count(QStringLiteral("C059")), 1);
+    for (const QString &name : database) {
+        // Listed as named, or by its family, never both.
+        const QString family = FontCatalog::withoutFoundry(name);
+        const qsizetype listed = families.count(name) + (family == name ? 0 : families.count(family));
+        QVERIFY2(listed == 1, qPrintable(name));
+    }
+    QCOMPARE(QSet<QString>(families.cbegin(), families.cend()).size(), families.size());
+    // A name stored with its foundry is still an installed font.
+    QVERIFY(m_desktop->hasFontFamily(QStringLiteral("C059 [urw]")));
     // Read once: the same list every time.
     QCOMPARE(&m_desktop->fontFamilies(), &families);
 

@@ -38,6 +38,11 @@ public:
     std::optional<QPoint> placeSeen;
     // The screens of the desktop; the toolkit's unless set.
     std::optional<QList<QRect>> screens;
+    // Whether a compositing manager runs; windows can carry alpha whenever
+    // one does. The last watcher is kept, for a test to call when it has
+    // one come or go.
+    bool compositor = false;
+    std::function<void()> compositorChanged;
 
     static QColor colourAt(int x, int y) { return QColor((x * 7) % 256, (y * 5) % 256, 77); }
 
@@ -60,6 +65,13 @@ public:
             for (int x = 0; x < rect.width(); ++x)
                 image.setPixelColor(x, y, colourAt(rect.x() + x, rect.y() + y));
         return QPixmap::fromImage(image);
+    }
+
+    bool offersTranslucentWindows() const override { return compositor; }
+    bool compositorRuns(QWidget *) const override { return compositor; }
+    void watchCompositor(QWidget *, std::function<void()> changed) override
+    {
+        compositorChanged = std::move(changed);
     }
 
     void setSkipTaskbar(QWidget *) override { hints << QStringLiteral("skip-taskbar"); }

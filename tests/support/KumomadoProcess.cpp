@@ -21,6 +21,8 @@ bool KumomadoProcess::start()
     env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
     // No session manager here: the program must not wait for one.
     env.remove(QStringLiteral("SESSION_MANAGER"));
+    for (auto it = m_extra.cbegin(); it != m_extra.cend(); ++it)
+        env.insert(it.key(), it.value());
     m_process.setProcessEnvironment(env);
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.start(qEnvironmentVariable("KUMOMADO_BINARY"), {});

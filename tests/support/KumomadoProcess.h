@@ -3,6 +3,7 @@
 #include "support/TestWorld.h"
 #include "support/XSession.h"
 
+#include <QMap>
 #include <QProcess>
 #include <QSize>
 
@@ -18,6 +19,8 @@ public:
     KumomadoProcess(const XSession &session, const TestWorld &world);
     ~KumomadoProcess();
 
+    // Added to the environment of the next start.
+    void addEnvironment(const QMap<QString, QString> &variables) { m_extra.insert(variables); }
     bool start();
     qint64 pid() const;
     QProcess &process() { return m_process; }
@@ -44,4 +47,5 @@ private:
     const XSession &m_session;
     const TestWorld &m_world;
     QProcess m_process;
+    QMap<QString, QString> m_extra;
 };

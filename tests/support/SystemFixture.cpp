@@ -5,10 +5,13 @@
 
 namespace {
 
-XSession::Options sessionOptions(bool tray)
+XSession::Options sessionOptions(const SystemFixture::Options &fixture)
 {
     XSession::Options options;
-    options.tray = tray;
+    options.tray = fixture.tray;
+    options.compositor = fixture.compositor;
+    options.wayland = fixture.wayland;
+    options.screenSize = fixture.screenSize;
     return options;
 }
 
@@ -17,8 +20,9 @@ XSession::Options sessionOptions(bool tray)
 SystemFixture::SystemFixture() : SystemFixture(Options{}) {}
 
 SystemFixture::SystemFixture(const Options &options)
-    : m_session(sessionOptions(options.tray)), m_program(m_session, m_world)
+    : m_session(sessionOptions(options)), m_program(m_session, m_world)
 {
+    m_program.addEnvironment(options.environment);
     if (!m_session.isReady())
         m_error = m_session.error();
     else if (!m_world.isValid())

@@ -5,6 +5,8 @@
 #include "support/XSession.h"
 
 #include <QByteArray>
+#include <QMap>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -27,6 +29,11 @@ public:
         std::optional<QByteArray> schedule = std::nullopt; // Cal.ini as bytes; none: no Cal.ini at all
         std::optional<QString> settings = std::nullopt;    // Kumomado.conf as text; none: no settings file
         bool tray = false;
+        bool compositor = false; // picom on Xvfb
+        bool wayland = false;    // weston with Xwayland instead
+        QSize screenSize = QSize(1024, 768);
+        // Added to the program's environment (e.g. QT_SCALE_FACTOR).
+        QMap<QString, QString> environment = {};
     };
 
     SystemFixture();

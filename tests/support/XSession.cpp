@@ -1,5 +1,6 @@
 #include "support/XSession.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <csignal>
@@ -37,9 +38,10 @@ XSession::~XSession()
 
 void XSession::endServer()
 {
+    endProcess(m_compositor);
     endProcess(m_tray);
     endProcess(m_wm);
-    endProcess(m_xvfb);
+    endProcess(m_server);
 }
 
 bool XSession::startXvfb(const Options &options)
@@ -49,19 +51,19 @@ bool XSession::startXvfb(const Options &options)
         m_error = QStringLiteral("pipe failed");
         return false;
     }
-    m_xvfb = std::make_unique<QProcess>();
-    m_xvfb->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_server = std::make_unique<QProcess>();
+    m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // -displayfd lets the server pick a free display and tell us which.
     const int writeFd = fds[1];
-    m_xvfb->setChildProcessModifier([fds] { ::close(fds[0]); });
-    m_xvfb->start(
+    m_server->setChildProcessModifier([fds] { ::close(fds[0]); });
+    m_server->start(
         QStringLiteral("Xvfb"),
         {QStringLiteral("-displayfd"), QString::number(writeFd), QStringLiteral("-screen"),
          QStringLiteral("0"),
          QStringLiteral("%1x%2x24").arg(options.screenSize.width()).arg(options.screenSize.height()),
          QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
     ::close(writeFd);
-    if (!m_xvfb->waitForStarted(5000)) {
+    if (!m_server->waitForStarted(5000)) {
         ::close(fds[0]);
         m_error = QStringLiteral("Xvfb did not start");
         return false;
@@ -79,9 +81,117 @@ bool XSession::startXvfb(const Options &options)
     return true;
 }
 
+bool XSession::startWeston(const Options &options)
+{
+    m_westonDir = std::make_unique<QTemporaryDir>();
+    if (!m_westonDir->isValid()) {
+        m_error = QStringLiteral("no folder for weston");
+        return false;
+    }
+    QFile::setPermissions(m_westonDir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // A plain background, no panel, and X11 programs through Xwayland.
+    const QString config = m_westonDir->filePath(QStringLiteral("weston.ini"));
+    QFile ini(config);
+    if (!ini.open(QIODevice::WriteOnly) ||
+        ini.write("[core]\nxwayland=true\nidle-time=0\n[shell]\nbackground-color=0xff203040\n"
+                  "panel-position=none\nlocking=false\n") < 0) {
+        m_error = QStringLiteral("weston.ini could not be written");
+        return false;
+    }
+    ini.close();
+    const QString log = m_westonDir->filePath(QStringLiteral("weston.log"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_westonDir->path());
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    m_server = std::make_unique<QProcess>();
+    m_server->setProcessEnvironment(env);
+    m_server->setStandardOutputFile(QProcess::nullDevice());
+    m_server->setStandardErrorFile(QProcess::nullDevice());
+    // --debug offers the screenshooter's protocol to clients.
+    m_server->start(QStringLiteral("weston"),
+                    {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
+                     QStringLiteral("--width=%1").arg(options.screenSize.width()),
+                     QStringLiteral("--height=%1").arg(options.screenSize.height()),
+                     QStringLiteral("--socket=kumomado-test"), QStringLiteral("--config=") + config,
+                     QStringLiteral("--xwayland"), QStringLiteral("--debug"),
+                     QStringLiteral("--log=") + log});
+    if (!m_server->waitForStarted(5000)) {
+        m_error = QStringLiteral("weston did not start");
+        return false;
+    }
+    // weston picks a free X display for Xwayland and tells it in its log.
+    const QRegularExpression listening(QStringLiteral("xserver listening on display (:\\d+)"));
+    const bool up = waitFor(
+        [&] {
+            QFile file(log);
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            const auto match = listening.match(QString::fromUtf8(file.readAll()));
+            if (match.hasMatch())
+                m_display = match.captured(1);
+            return match.hasMatch() || m_server->state() == QProcess::NotRunning;
+        },
+        10000);
+    if (!up || m_display.isEmpty()) {
+        m_error = QStringLiteral("weston gave no X display");
+        return false;
+    }
+    m_waylandSocket = m_westonDir->filePath(QStringLiteral("kumomado-test"));
+    // Xwayland starts with its first client; weston's window manager then
+    // announces itself on the root window.
+    const bool wmUp = waitFor(
+        [this] {
+            return run(QStringLiteral("xprop"),
+                       {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains(QStringLiteral("window id"));
+        },
+        20000);
+    if (!wmUp) {
+        m_error = QStringLiteral("Xwayland and its window manager did not come up");
+        return false;
+    }
+    return true;
+}
+
+bool XSession::startCompositor()
+{
+    if (m_compositor)
+        return true;
+    m_compositor = std::make_unique<QProcess>();
+    m_compositor->setProcessEnvironment(environment());
+    m_compositor->setStandardOutputFile(QProcess::nullDevice());
+    m_compositor->setStandardErrorFile(QProcess::nullDevice());
+    // No configuration file: no shadows, fading or other effects, so that a
+    // pixel under a transparent one keeps its own colour.
+    m_compositor->start(QStringLiteral("picom"), {QStringLiteral("--backend"), QStringLiteral("xrender"),
+                                                  QStringLiteral("--config"), QStringLiteral("/dev/null")});
+    // picom's window owns the compositing manager's selection.
+    const bool up = waitFor(
+        [this] {
+            return !run(QStringLiteral("xdotool"),
+                        {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("picom")})
+                        .trimmed()
+                        .isEmpty();
+        },
+        10000);
+    if (!up)
+        m_error = QStringLiteral("picom did not come up");
+    return up;
+}
+
+void XSession::endCompositor()
+{
+    endProcess(m_compositor);
+}
+
 bool XSession::start(const Options &options)
 {
+    if (options.wayland)
+        return startWeston(options);
     if (!startXvfb(options))
+        return false;
+    if (options.compositor && !startCompositor())
         return false;
     if (options.windowManager) {
         m_wm = std::make_unique<QProcess>();
@@ -132,8 +242,15 @@ QProcessEnvironment XSession::environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (isWayland()) {
+        // As a Wayland session gives its programs.
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), m_waylandSocket);
+        env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    } else {
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("XDG_SESSION_TYPE"));
+    }
     env.remove(QStringLiteral("XAUTHORITY"));
     return env;
 }

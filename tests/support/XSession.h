@@ -4,13 +4,17 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 
 // A private X server for one system test: Xvfb on a free display, openbox as
-// the window manager and, when asked, trayer as the tray host. Everything it
-// starts is ended by process id when the session goes.
+// the window manager and, when asked, trayer as the tray host and picom as
+// the compositing manager. Or, as in a Wayland session, weston on a private
+// socket (headless, drawing with pixman) with Xwayland as the X server and
+// weston's own X window manager. Everything it starts is ended by process id
+// when the session goes.
 class XSession
 {
 public:
@@ -18,6 +22,8 @@ public:
     {
         bool windowManager = true;
         bool tray = false;
+        bool compositor = false; // picom on Xvfb
+        bool wayland = false;    // weston and Xwayland instead of Xvfb and openbox
         QSize screenSize = QSize(1024, 768);
     };
 
@@ -32,6 +38,15 @@ public:
     // Ends the X server (and the helpers on it) now, as a session that is
     // torn down without asking its programs.
     void endServer();
+
+    // Starts picom (its xrender backend, no effects) on the Xvfb session and
+    // waits until it composites; ends it again.
+    bool startCompositor();
+    void endCompositor();
+
+    bool isWayland() const { return !m_waylandSocket.isEmpty(); }
+    // The full path of weston's socket; empty on Xvfb.
+    QString waylandSocket() const { return m_waylandSocket; }
 
     // The environment for programs on this display.
     QProcessEnvironment environment() const;
@@ -76,10 +91,14 @@ public:
 private:
     bool start(const Options &options);
     bool startXvfb(const Options &options);
+    bool startWeston(const Options &options);
 
-    std::unique_ptr<QProcess> m_xvfb;
+    std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_wm;
     std::unique_ptr<QProcess> m_tray;
+    std::unique_ptr<QProcess> m_compositor;
+    std::unique_ptr<QTemporaryDir> m_westonDir;
+    QString m_waylandSocket;
     QString m_display;
     QString m_error;
     bool m_ready = false;

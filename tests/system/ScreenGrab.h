@@ -2,13 +2,40 @@
 
 #include "support/XSession.h"
 
+#include <QDir>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
-// What the test's X screen shows in rect, read by the desktop helper program
-// (the test itself has no display connection). Null when it fails.
+// What weston shows on its output, by its screenshooter (offered with
+// --debug), which saves the picture into the folder it runs in. The X
+// server under it cannot read what weston draws. Null when it fails.
+inline QImage westonScreenshot(const XSession &session)
+{
+    QTemporaryDir dir;
+    QProcess shooter;
+    shooter.setProcessEnvironment(session.environment());
+    shooter.setWorkingDirectory(dir.path());
+    shooter.start(QStringLiteral("weston-screenshooter"), {});
+    if (!shooter.waitForFinished(10000) || shooter.exitCode() != 0) {
+        shooter.kill();
+        shooter.waitForFinished(1000);
+        return {};
+    }
+    const QStringList shots = QDir(dir.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    return shots.isEmpty() ? QImage()
+                           : QImage(dir.filePath(shots.first())).convertToFormat(QImage::Format_RGB32);
+}
+
+// What the test's screen shows in rect, read by the desktop helper program
+// (the test itself has no display connection), or in a Wayland session by
+// the compositor. Null when it fails.
 inline QImage grabScreen(const XSession &session, const QRect &rect)
 {
+    if (session.isWayland()) {
+        const QImage shot = westonScreenshot(session);
+        return shot.isNull() ? shot : shot.copy(rect);
+    }
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("grab.png"));
     int code = -1;

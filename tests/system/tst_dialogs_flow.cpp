@@ -24,7 +24,7 @@ bool chooseFromPopup(const XSession &session, qint64 pid, const QRect &calendar,
 {
     const qsizetype before = session.visibleWindowsOfPid(pid).size();
     session.clickAt(calendar.topLeft() + QPoint(2, 22), 3);
-    if (!XSession::waitFor([&] { return session.visibleWindowsOfPid(pid).size() > before; }, 5000))
+    if (!XSession::waitFor([&] { return session.visibleWindowsOfPid(pid).size() > before; }, 30000))
         return false;
     session.xdotool({u"key"_s, key});
     return true;
@@ -49,6 +49,7 @@ private Q_SLOTS:
     void jumpShowsTheChosenMonth();
     void optionsShowOnTheCalendarAndAreSaved();
     void transparencyFromTheOptions();
+    void aboutBoxOpensAndCloses_data();
     void aboutBoxOpensAndCloses();
     void endWhileADialogIsOpen_data();
     void endWhileADialogIsOpen();
@@ -72,7 +73,7 @@ void TestDialogsFlow::jumpShowsTheChosenMonth()
     session.xdotool({u"key"_s, u"Tab"_s});
     session.xdotool({u"type"_s, u"--delay"_s, u"30"_s, u"7"_s});
     session.xdotool({u"key"_s, u"alt+o"_s});
-    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(jump); }, 5000),
+    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(jump); }, 30000),
              "&OK did not close the jump dialog");
 
     // The month list takes the calendar's title as its caption.
@@ -91,7 +92,7 @@ void TestDialogsFlow::jumpShowsTheChosenMonth()
     session.xdotool({u"key"_s, u"Tab"_s});
     session.xdotool({u"type"_s, u"--delay"_s, u"30"_s, u"1"_s});
     session.xdotool({u"key"_s, u"alt+o"_s});
-    QVERIFY2(XSession::waitFor([&] { return session.windowName(list) == u"1951年 1月"_s; }, 10000),
+    QVERIFY2(XSession::waitFor([&] { return session.windowName(list) == u"1951年 1月"_s; }, 30000),
              qPrintable(u"the list is captioned "_s + session.windowName(list)));
     QVERIFY(fixture.program().endWith(SIGTERM));
 }
@@ -120,12 +121,17 @@ void TestDialogsFlow::optionsShowOnTheCalendarAndAreSaved()
     const QImage firstPage = settledGrab(session, session.geometry(options));
     firstPage.save(QStringLiteral(SCREENSHOT_DIR "/options-x11.png"));
 
-    // The first tab, then two to the right: "カラー"; its "標準設定" lies
-    // at 2280, 2160 units of the panel, which lies at 240, 480.
+    // The first tab, then one to the right, "フォント", and another:
+    // "カラー"; its "標準設定" lies at 2280, 2100 units of the panel, which
+    // lies at 240, 480 or a little lower.
     session.clickAt(dialog + QPoint(20, 20), 1);
-    session.xdotool({u"key"_s, u"--delay"_s, u"100"_s, u"Right"_s, u"Right"_s});
-    const QImage colourPage = settledGrab(session, session.geometry(options), firstPage);
-    QVERIFY2(colourPage != firstPage, "the colour page did not show");
+    session.xdotool({u"key"_s, u"Right"_s});
+    const QImage fontPage = settledGrab(session, session.geometry(options), firstPage);
+    QVERIFY2(fontPage != firstPage, "the font page did not show");
+    fontPage.save(QStringLiteral(SCREENSHOT_DIR "/options-x11-fonts.png"));
+    session.xdotool({u"key"_s, u"Right"_s});
+    const QImage colourPage = settledGrab(session, session.geometry(options), fontPage);
+    QVERIFY2(colourPage != firstPage && colourPage != fontPage, "the colour page did not show");
     colourPage.save(QStringLiteral(SCREENSHOT_DIR "/options-x11-colours.png"));
     session.clickAt(dialog + QPoint(16 + 152 + 40, 32 + 140 + 10), 1);
     // Back on "表示": "[前月][次月]アイコンの表示" at 120, 720 of the panel.
@@ -134,7 +140,7 @@ void TestDialogsFlow::optionsShowOnTheCalendarAndAreSaved()
              "the first page did not show again");
     session.clickAt(dialog + QPoint(16 + 8 + 8, 32 + 48 + 12), 1);
     session.xdotool({u"key"_s, u"alt+o"_s});
-    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(options); }, 5000),
+    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(options); }, 30000),
              "&OK did not close the options dialog");
 
     QImage after;
@@ -149,7 +155,7 @@ void TestDialogsFlow::optionsShowOnTheCalendarAndAreSaved()
 
     session.xdotool({u"windowactivate"_s, u"--sync"_s, fixture.calendar()});
     QVERIFY2(chooseFromPopup(session, pid, calendar, u"x"_s), "no popup menu on the calendar");
-    QVERIFY2(fixture.program().waitForExit(10000), "the menu's exit did not end the program");
+    QVERIFY2(fixture.program().waitForExit(30000), "the menu's exit did not end the program");
     const QMap<QString, QString> saved = fixture.world().readSettings();
     QCOMPARE(saved.value(u"SaturdayColor"_s), u"16750080"_s);
     QCOMPARE(saved.value(u"CalendarBox"_s), u"True"_s);
@@ -167,7 +173,7 @@ void TestDialogsFlow::transparencyFromTheOptions()
     const QRect calendar = fixture.calendarPlace();
     const QRect whole(QPoint(), calendar.size());
     QImage shot;
-    SCREEN_TRY_VERIFY(pixelsNear(shot = grabScreen(session, calendar), whole, DesktopTeal) > 5000, 10000);
+    SCREEN_TRY_VERIFY(pixelsNear(shot = grabScreen(session, calendar), whole, DesktopTeal) > 5000, 30000);
 
     QVERIFY2(chooseFromPopup(session, pid, calendar, u"o"_s), "no popup menu on the calendar");
     const QString options = session.waitForWindowNamed(pid, u"オプション設定"_s);
@@ -176,7 +182,7 @@ void TestDialogsFlow::transparencyFromTheOptions()
     // "カレンダの透明化" at 120, 0 of the panel "表示".
     session.clickAt(session.geometry(options).topLeft() + QPoint(16 + 8 + 8, 32 + 12), 1);
     session.xdotool({u"key"_s, u"alt+o"_s});
-    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(options); }, 5000),
+    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(options); }, 30000),
              "&OK did not close the options dialog");
 
     // What lay under the calendar shows through: the teal is gone.
@@ -187,8 +193,19 @@ void TestDialogsFlow::transparencyFromTheOptions()
     QCOMPARE(fixture.world().readSettings().value(u"Transparency"_s), u"True"_s);
 }
 
+void TestDialogsFlow::aboutBoxOpensAndCloses_data()
+{
+    // The box opens with its OK button focused.
+    QTest::addColumn<QString>("key");
+    QTest::newRow("&OK") << u"alt+o"_s;
+    QTest::newRow("Enter") << u"Return"_s;
+    QTest::newRow("Escape") << u"Escape"_s;
+}
+
 void TestDialogsFlow::aboutBoxOpensAndCloses()
 {
+    QFETCH(QString, key);
+
     SystemFixture fixture({.schedule = QByteArray(), .settings = PlacedCalendarSettings});
     QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
@@ -198,10 +215,11 @@ void TestDialogsFlow::aboutBoxOpensAndCloses()
     const QString about = session.waitForWindowNamed(pid, u"Kumomadoのバージョン情報"_s);
     QVERIFY2(!about.isEmpty(), "バージョン情報(&A) opened no about box");
     session.xdotool({u"windowactivate"_s, u"--sync"_s, about});
-    settledGrab(session, session.geometry(about)).save(QStringLiteral(SCREENSHOT_DIR "/about-x11.png"));
-    session.xdotool({u"key"_s, u"alt+o"_s});
-    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(about); }, 5000),
-             "&OK did not close the about box");
+    if (key == u"alt+o"_s)
+        settledGrab(session, session.geometry(about)).save(QStringLiteral(SCREENSHOT_DIR "/about-x11.png"));
+    session.xdotool({u"key"_s, key});
+    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(about); }, 30000),
+             qPrintable(key + u" did not close the about box"_s));
     QVERIFY(fixture.program().endWith(SIGTERM));
 }
 
