@@ -18,7 +18,20 @@ public:
         const QDate now = QDate::currentDate();
         return now == m_first ? QList<QDate>{m_first} : QList<QDate>{m_first, now};
     }
+    // The first days of the months those days lie in: two only when a month
+    // has ended since the test began.
+    QList<QDate> months() const
+    {
+        QList<QDate> firsts;
+        for (const QDate &day : days()) {
+            const QDate first(day.year(), day.month(), 1);
+            if (!firsts.contains(first))
+                firsts << first;
+        }
+        return firsts;
+    }
     QDate first() const { return m_first; }
+    bool dayChanged() const { return QDate::currentDate() != m_first; }
 
 private:
     QDate m_first;

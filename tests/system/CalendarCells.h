@@ -16,3 +16,15 @@ inline QPoint dayLabelPoint(const QDate &day)
     const int topUnits = 400 + 200 * row - 16;
     return QPoint(leftUnits / 15 + 4, topUnits / 15 + 6);
 }
+
+// The day of month whose number lies at point in the calendar window, or an
+// invalid date where that month has none: what a click there meets when the
+// calendar shows another month than the one the point was worked out for.
+inline QDate dayAtLabelPoint(const QPoint &point, const QDate &month)
+{
+    for (QDate day(month.year(), month.month(), 1); day.month() == month.month(); day = day.addDays(1)) {
+        if (dayLabelPoint(day) == point)
+            return day;
+    }
+    return {};
+}

@@ -6,6 +6,7 @@
 #include "ScreenGrab.h"
 #include "support/ScreenWait.h"
 #include "support/SystemFixture.h"
+#include "support/TodaySpan.h"
 #include "support/XEventWatch.h"
 
 #include <QDate>
@@ -335,24 +336,34 @@ void TestCalendarDesktop::sixRowMonthShowsEveryDayWhole()
     // The default colours on the desktop colour; today's mark in that colour
     // too, so that it adds nothing when the test runs in that month.
     const QRgb desktopColour = qRgb(0, 128, 128);
-    SystemFixture fixture(
-        {.schedule = QByteArray(),
-         .settings = u"[General]\nLeft=1500\nTop=750\nShowTitle=False\nCursorColor=%1\n"_s.arg(128 * 256 +
-                                                                                               128 * 65536)});
-    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
-    const XSession &session = fixture.session();
-    const QString window = fixture.calendar();
-    SCREEN_TRY_COMPARE(session.geometry(window).topLeft(), QPoint(100, 50), ScreenSettleMs);
-    const QRect place = session.geometry(window);
-    SCREEN_TRY_VERIFY(whitePixelCount(grabScreen(session, place)) > 3, ScreenSettleMs);
+    QImage shot;
+    // The pages are counted from the month of the day the program takes for
+    // today, and a day that begins turns the calendar back to its month: a
+    // run during which a day began is made again, on the new day.
+    for (int run = 1;; ++run) {
+        const TodaySpan today; // before the program reads its clock
+        SystemFixture fixture(
+            {.schedule = QByteArray(),
+             .settings = u"[General]\nLeft=1500\nTop=750\nShowTitle=False\nCursorColor=%1\n"_s.arg(
+                 128 * 256 + 128 * 65536)});
+        QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+        const XSession &session = fixture.session();
+        const QString window = fixture.calendar();
+        SCREEN_TRY_COMPARE(session.geometry(window).topLeft(), QPoint(100, 50), ScreenSettleMs);
+        const QRect place = session.geometry(window);
+        SCREEN_TRY_VERIFY(whitePixelCount(grabScreen(session, place)) > 3, ScreenSettleMs);
 
-    // January 2028 begins on a Saturday: its 30th and 31st are the Sunday and
-    // the Monday of the sixth row.
-    const QDate today = QDate::currentDate();
-    const int months = (2028 - today.year()) * 12 + (1 - today.month());
-    for (int i = 0; i < std::abs(months); ++i)
-        QVERIFY2(page(session, place, months > 0), qPrintable(u"page %1 of %2"_s.arg(i + 1).arg(months)));
-    const QImage shot = grabScreen(session, place);
+        // January 2028 begins on a Saturday: its 30th and 31st are the Sunday
+        // and the Monday of the sixth row.
+        const int months = (2028 - today.first().year()) * 12 + (1 - today.first().month());
+        for (int i = 0; i < std::abs(months); ++i)
+            QVERIFY2(page(session, place, months > 0), qPrintable(u"page %1 of %2"_s.arg(i + 1).arg(months)));
+        shot = grabScreen(session, place);
+        QVERIFY(fixture.program().endWith(SIGTERM));
+        if (!today.dayChanged())
+            break;
+        QVERIFY2(run < 2, "a day began during each of two runs");
+    }
     QVERIFY(shot.save(QStringLiteral(SIX_ROW_SCREENSHOT_PATH)));
 
     // Below the header, the Sunday and Monday columns show five days each
@@ -374,7 +385,6 @@ void TestCalendarDesktop::sixRowMonthShowsEveryDayWhole()
         QVERIFY2(runs.last().first + runs.last().second < shot.height(),
                  qPrintable(u"column %1 reaches the edge:%2"_s.arg(column).arg(seen)));
     }
-    QVERIFY(fixture.program().endWith(SIGTERM));
 }
 
 void TestCalendarDesktop::freshCopyKeepsItsPlaceInTheWindowOrder()
@@ -534,10 +544,19 @@ void TestCalendarDesktop::ownShortLivedWindowsLeaveTheCopy()
 {
     QFETCH(bool, menu);
 
-    // An entry on the 10th of this month, for its tool tip.
+    // An entry on the 10th of this month, for its tool tip, and one on the
+    // day of the next month in the same cell: the program shows the next
+    // month when this one ends before it reads its clock.
     const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    const QPoint tenth = dayLabelPoint(first.addDays(9));
+    const QDate sameCellNextMonth = dayAtLabelPoint(tenth, first.addMonths(1));
     SystemFixture fixture(
-        {.schedule = u"\"%1/%2/10\",\"会議\",9,\"\"\r\n"_s.arg(first.year()).arg(first.month()).toUtf8(),
+        {.schedule = u"\"%1/%2/10\",\"会議\",9,\"\"\r\n\"%3/%4/%5\",\"会議\",9,\"\"\r\n"_s.arg(first.year())
+                         .arg(first.month())
+                         .arg(sameCellNextMonth.year())
+                         .arg(sameCellNextMonth.month())
+                         .arg(sameCellNextMonth.day())
+                         .toUtf8(),
          .settings = u"[General]\nLeft=1500\nTop=1500\nShowTitle=False\nTransparency=True\n"_s});
     QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
     XSession &session = fixture.session();
@@ -566,7 +585,7 @@ void TestCalendarDesktop::ownShortLivedWindowsLeaveTheCopy()
         session.xdotool({u"key"_s, u"Escape"_s});
     } else {
         // Over the number of the 10th until its tool tip shows, then away.
-        pointerTo(place.topLeft() + dayLabelPoint(first.addDays(9)));
+        pointerTo(place.topLeft() + tenth);
         QVERIFY2(XSession::waitFor([&] { return shownWindows() > 1; }, ScreenSettleMs), "no tool tip showed");
         pointerTo(QPoint(700, 600));
     }

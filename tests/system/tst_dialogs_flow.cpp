@@ -5,6 +5,7 @@
 #include "ScreenGrab.h"
 #include "support/ScreenWait.h"
 #include "support/SystemFixture.h"
+#include "support/TodaySpan.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -57,44 +58,56 @@ private Q_SLOTS:
 
 void TestDialogsFlow::jumpShowsTheChosenMonth()
 {
-    SystemFixture fixture({.schedule = QByteArray(), .settings = PlacedCalendarSettings});
-    QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
-    const XSession &session = fixture.session();
-    const qint64 pid = fixture.program().pid();
-    const QRect calendar = fixture.calendarPlace();
+    // A day that begins turns the calendar back to its month from the one
+    // jumped to: a run during which a day began and whose list opened on
+    // another month is made again, on the new day.
+    for (int run = 1;; ++run) {
+        const TodaySpan today;
+        SystemFixture fixture({.schedule = QByteArray(), .settings = PlacedCalendarSettings});
+        QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
+        const XSession &session = fixture.session();
+        const qint64 pid = fixture.program().pid();
+        const QRect calendar = fixture.calendarPlace();
 
-    QVERIFY2(chooseFromPopup(session, pid, calendar, u"j"_s), "no popup menu on the calendar");
-    const QString jump = session.waitForWindowNamed(pid, u"ジャンプ指定"_s);
-    QVERIFY2(!jump.isEmpty(), "ジャンプ指定(&J) opened no jump dialog");
-    // The year box has the focus with its text selected: typing replaces it.
-    session.xdotool({u"windowactivate"_s, u"--sync"_s, jump});
-    grabScreen(session, session.geometry(jump)).save(QStringLiteral(SCREENSHOT_DIR "/jump-dialog-x11.png"));
-    session.xdotool({u"type"_s, u"--delay"_s, u"30"_s, u"x2031"_s});
-    session.xdotool({u"key"_s, u"Tab"_s});
-    session.xdotool({u"type"_s, u"--delay"_s, u"30"_s, u"7"_s});
-    session.xdotool({u"key"_s, u"alt+o"_s});
-    QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(jump); }, 30000),
-             "&OK did not close the jump dialog");
+        QVERIFY2(chooseFromPopup(session, pid, calendar, u"j"_s), "no popup menu on the calendar");
+        const QString jump = session.waitForWindowNamed(pid, u"ジャンプ指定"_s);
+        QVERIFY2(!jump.isEmpty(), "ジャンプ指定(&J) opened no jump dialog");
+        // The year box has the focus with its text selected: typing replaces it.
+        session.xdotool({u"windowactivate"_s, u"--sync"_s, jump});
+        grabScreen(session, session.geometry(jump))
+            .save(QStringLiteral(SCREENSHOT_DIR "/jump-dialog-x11.png"));
+        session.xdotool({u"type"_s, u"--delay"_s, u"30"_s, u"x2031"_s});
+        session.xdotool({u"key"_s, u"Tab"_s});
+        session.xdotool({u"type"_s, u"--delay"_s, u"30"_s, u"7"_s});
+        session.xdotool({u"key"_s, u"alt+o"_s});
+        QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(jump); }, 30000),
+                 "&OK did not close the jump dialog");
 
-    // The month list takes the calendar's title as its caption.
-    session.clickAt(calendar.topLeft() + QPoint(40, 8), 1);
-    const QString list = session.waitForWindowNamed(pid, u"2031年 7月"_s);
-    QVERIFY2(!list.isEmpty(), "the calendar does not show July 2031");
-    grabScreen(session, calendar).save(QStringLiteral(SCREENSHOT_DIR "/jump-x11.png"));
+        // The month list takes the calendar's title as its caption.
+        session.clickAt(calendar.topLeft() + QPoint(40, 8), 1);
+        const QString list = session.waitForWindowNamed(pid, u"2031年 7月"_s);
+        if (list.isEmpty() && today.dayChanged() && run == 1) {
+            QVERIFY(fixture.program().endWith(SIGTERM));
+            continue;
+        }
+        QVERIFY2(!list.isEmpty(), "the calendar does not show July 2031");
+        grabScreen(session, calendar).save(QStringLiteral(SCREENSHOT_DIR "/jump-x11.png"));
 
-    // From the open list the jump moves the list.
-    session.xdotool({u"windowactivate"_s, u"--sync"_s, list});
-    session.xdotool({u"key"_s, u"--delay"_s, u"200"_s, u"alt+v"_s, u"j"_s});
-    const QString again = session.waitForWindowNamed(pid, u"ジャンプ指定"_s);
-    QVERIFY2(!again.isEmpty(), "the list's ジャンプ指定(&J) opened no jump dialog");
-    session.xdotool({u"windowactivate"_s, u"--sync"_s, again});
-    session.xdotool({u"type"_s, u"--delay"_s, u"30"_s, u"1951"_s});
-    session.xdotool({u"key"_s, u"Tab"_s});
-    session.xdotool({u"type"_s, u"--delay"_s, u"30"_s, u"1"_s});
-    session.xdotool({u"key"_s, u"alt+o"_s});
-    QVERIFY2(XSession::waitFor([&] { return session.windowName(list) == u"1951年 1月"_s; }, 30000),
-             qPrintable(u"the list is captioned "_s + session.windowName(list)));
-    QVERIFY(fixture.program().endWith(SIGTERM));
+        // From the open list the jump moves the list.
+        session.xdotool({u"windowactivate"_s, u"--sync"_s, list});
+        session.xdotool({u"key"_s, u"--delay"_s, u"200"_s, u"alt+v"_s, u"j"_s});
+        const QString again = session.waitForWindowNamed(pid, u"ジャンプ指定"_s);
+        QVERIFY2(!again.isEmpty(), "the list's ジャンプ指定(&J) opened no jump dialog");
+        session.xdotool({u"windowactivate"_s, u"--sync"_s, again});
+        session.xdotool({u"type"_s, u"--delay"_s, u"30"_s, u"1951"_s});
+        session.xdotool({u"key"_s, u"Tab"_s});
+        session.xdotool({u"type"_s, u"--delay"_s, u"30"_s, u"1"_s});
+        session.xdotool({u"key"_s, u"alt+o"_s});
+        QVERIFY2(XSession::waitFor([&] { return session.windowName(list) == u"1951年 1月"_s; }, 30000),
+                 qPrintable(u"the list is captioned "_s + session.windowName(list)));
+        QVERIFY(fixture.program().endWith(SIGTERM));
+        break;
+    }
 }
 
 void TestDialogsFlow::optionsShowOnTheCalendarAndAreSaved()

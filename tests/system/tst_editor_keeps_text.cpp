@@ -6,9 +6,11 @@
 #include "CalendarCells.h"
 #include "ScreenGrab.h"
 #include "support/SystemFixture.h"
+#include "support/TodaySpan.h"
 
 #include <QDate>
 #include <QImage>
+#include <QStringList>
 #include <QTest>
 
 #include <csignal>
@@ -19,11 +21,11 @@ namespace {
 
 enum class Detour { CalendarClick, TrayMenu };
 
-// A weekday in this month's second week, and another day of that week.
-QDate weekdayOfSecondWeek()
+// A weekday in the month's second week, and another day of that week. In the
+// next month the same cells hold two weekdays of a week as well.
+QDate weekdayOfSecondWeek(const QDate &month)
 {
-    const QDate today = QDate::currentDate();
-    QDate day(today.year(), today.month(), 9);
+    QDate day(month.year(), month.month(), 9);
     while (day.dayOfWeek() > 4)
         day = day.addDays(1);
     return day;
@@ -55,6 +57,9 @@ void TestEditorKeepsText::typedTextOutlivesADetour()
     QFETCH(Detour, detour);
     QFETCH(int, tab);
 
+    // Taken before the program reads its clock: it shows the month of the
+    // day the test began on, or of the next day when a month ends meanwhile.
+    const TodaySpan today;
     SystemFixture fixture({.schedule = QByteArray(), .settings = PlacedCalendarSettings, .tray = true});
     QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
@@ -63,8 +68,9 @@ void TestEditorKeepsText::typedTextOutlivesADetour()
     const QString trayIcon = fixture.program().waitForTrayIcon();
     QVERIFY2(!trayIcon.isEmpty(), "no tray icon appeared");
 
-    const QDate day = weekdayOfSecondWeek();
-    session.clickAt(calendar + dayLabelPoint(day));
+    const QDate day = weekdayOfSecondWeek(today.first());
+    const QPoint dayPoint = dayLabelPoint(day);
+    session.clickAt(calendar + dayPoint);
     const QString editor = session.waitForWindowNamed(pid, u"予定編集"_s);
     QVERIFY2(!editor.isEmpty(), "a click on a day opened no editor");
     QVERIFY2(session.waitForActive(editor), "the editor did not become the active window");
@@ -110,9 +116,17 @@ void TestEditorKeepsText::typedTextOutlivesADetour()
     }
 
     QVERIFY(fixture.program().endWith(SIGTERM));
-    const QString key = tab == 1 ? u"%1/%2/%3"_s.arg(day.year()).arg(day.month()).arg(day.day())
-                                 : u"9999/99/%1"_s.arg(day.day());
-    QCOMPARE(QString::fromUtf8(fixture.world().readScheduleFile()), u"\"%1\",\"txt\",0,\"\"\r\n"_s.arg(key));
+    // The entry is on the day the clicked cell held in the month shown.
+    QStringList expected;
+    for (const QDate &month : today.months()) {
+        const QDate clicked = dayAtLabelPoint(dayPoint, month);
+        const QString key = tab == 1
+                                ? u"%1/%2/%3"_s.arg(clicked.year()).arg(clicked.month()).arg(clicked.day())
+                                : u"9999/99/%1"_s.arg(clicked.day());
+        expected << u"\"%1\",\"txt\",0,\"\"\r\n"_s.arg(key);
+    }
+    const QString written = QString::fromUtf8(fixture.world().readScheduleFile());
+    QVERIFY2(expected.contains(written), qPrintable(written + u" is none of: "_s + expected.join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(TestEditorKeepsText)

@@ -149,61 +149,75 @@ void TestHolidaysOnCalendar::openingMonthAndTheNext()
 {
     QFETCH(bool, holidays);
 
-    const TodaySpan today;
-    if (today.first().year() >= 2050)
+    if (TodaySpan().first().year() >= 2050)
         QSKIP("the published list in the test data ends with 2050");
 
-    const QString settings =
-        u"[General]\nShowTitle=False\nNationalHolidays=%1\n"_s.arg(holidays ? u"True"_s : u"False"_s);
-    SystemFixture fixture({.schedule = Schedule, .settings = settings});
-    QVERIFY2(fixture.isReady(), qPrintable(fixture.error()));
-    const AccessibilityBus bus(fixture.session());
-    QVERIFY2(bus.isReady(), qPrintable(bus.error()));
-    bus.exportToPrograms();
-    QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
-    const qint64 pid = fixture.program().pid();
+    // A day that begins turns the calendar back to its month, from the next
+    // one paged to as well: a run during which a day began and that found
+    // another month than it waited for is made again, on the new day.
+    for (int run = 1;; ++run) {
+        const TodaySpan today;
+        const QString settings =
+            u"[General]\nShowTitle=False\nNationalHolidays=%1\n"_s.arg(holidays ? u"True"_s : u"False"_s);
+        SystemFixture fixture({.schedule = Schedule, .settings = settings});
+        QVERIFY2(fixture.isReady(), qPrintable(fixture.error()));
+        const AccessibilityBus bus(fixture.session());
+        QVERIFY2(bus.isReady(), qPrintable(bus.error()));
+        bus.exportToPrograms();
+        QVERIFY2(fixture.startCalendar(), qPrintable(fixture.error()));
+        const qint64 pid = fixture.program().pid();
 
-    // The calendar opens on the program's month, and the next one follows
-    // the month it showed.
-    QDate shownMonth;
-    for (int step = 0; step < 2; ++step) {
-        QString title;
-        QMap<int, QString> expected;
-        Shown shown;
-        const bool ok = XSession::waitFor(
-            [&] {
-                shown = readCalendar(bus, pid);
-                QList<QDate> months;
-                if (step == 0) {
-                    for (const QDate &day : today.days())
-                        months << QDate(day.year(), day.month(), 1);
-                } else {
-                    months << shownMonth.addMonths(1);
-                }
-                for (const QDate &month : months) {
-                    title = u"%1年 %2月"_s.arg(month.year()).arg(month.month());
-                    expected = expectedTips(month.year(), month.month(), holidays);
-                    if (shown.title == title && shown.tips == expected) {
-                        shownMonth = month;
-                        return true;
+        // The calendar opens on the program's month, and the next one follows
+        // the month it showed.
+        QDate shownMonth;
+        bool turnedBack = false;
+        for (int step = 0; step < 2 && !turnedBack; ++step) {
+            QString title;
+            QMap<int, QString> expected;
+            Shown shown;
+            const bool ok = XSession::waitFor(
+                [&] {
+                    shown = readCalendar(bus, pid);
+                    QList<QDate> months;
+                    if (step == 0) {
+                        for (const QDate &day : today.days())
+                            months << QDate(day.year(), day.month(), 1);
+                    } else {
+                        months << shownMonth.addMonths(1);
                     }
-                }
-                return false;
-            },
-            10000);
-        QVERIFY2(ok, qPrintable(u"shown: %1; expected %2 with %3"_s.arg(shown.describe(), title)
-                                    .arg(Shown{title, expected, {}}.describe())));
-        if (step == 0) {
-            QVERIFY2(!shown.nextMonth.isEmpty(), "the next-month picture is not on the accessibility bus");
-            const QPoint centre = shown.nextMonth.center();
-            fixture.session().xdotool({u"mousemove"_s, QString::number(centre.x()),
-                                       QString::number(centre.y()), u"click"_s, u"1"_s});
+                    for (const QDate &month : months) {
+                        title = u"%1年 %2月"_s.arg(month.year()).arg(month.month());
+                        expected = expectedTips(month.year(), month.month(), holidays);
+                        if (shown.title == title && shown.tips == expected) {
+                            shownMonth = month;
+                            return true;
+                        }
+                    }
+                    return false;
+                },
+                10000);
+            if (!ok && today.dayChanged() && run == 1) {
+                turnedBack = true;
+                break;
+            }
+            QVERIFY2(ok, qPrintable(u"shown: %1; expected %2 with %3"_s.arg(shown.describe(), title)
+                                        .arg(Shown{title, expected, {}}.describe())));
+            if (step == 0) {
+                QVERIFY2(!shown.nextMonth.isEmpty(),
+                         "the next-month picture is not on the accessibility bus");
+                const QPoint centre = shown.nextMonth.center();
+                fixture.session().xdotool({u"mousemove"_s, QString::number(centre.x()),
+                                           QString::number(centre.y()), u"click"_s, u"1"_s});
+            }
         }
-    }
 
-    QVERIFY(fixture.program().endWith(SIGTERM));
-    QCOMPARE(fixture.world().readScheduleFile(), Schedule);
-    QCOMPARE(fixture.world().readSettings().value(u"NationalHolidays"_s), holidays ? u"True"_s : u"False"_s);
+        QVERIFY(fixture.program().endWith(SIGTERM));
+        QCOMPARE(fixture.world().readScheduleFile(), Schedule);
+        QCOMPARE(fixture.world().readSettings().value(u"NationalHolidays"_s),
+                 holidays ? u"True"_s : u"False"_s);
+        if (!turnedBack)
+            break;
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHolidaysOnCalendar)

@@ -7,8 +7,11 @@
 #include "ScreenGrab.h"
 #include "support/ScreenWait.h"
 #include "support/SystemFixture.h"
+#include "support/TodaySpan.h"
 
 #include <QDate>
+#include <QMap>
+#include <QStringList>
 #include <QTest>
 
 #include <csignal>
@@ -17,16 +20,32 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// An entry on the 10th of this month, for a deletion to ask about.
-QDate entryDay()
+// The program shows the month of the day it takes for today: the month the
+// test began in, or the next once that month has ended. An entry on the 10th
+// of the first, and one on the day the same cell holds in the next, for a
+// deletion to ask about whichever month the calendar shows.
+struct EntryCell
 {
-    const QDate today = QDate::currentDate();
-    return QDate(today.year(), today.month(), 10);
-}
+    QPoint point;               // of the day's number in the calendar window
+    QMap<QDate, QString> lines; // the first of each month, and its entry's line in Cal.ini
 
-QByteArray scheduleWithEntry()
+    explicit EntryCell(const QDate &first) : point(dayLabelPoint(QDate(first.year(), first.month(), 10)))
+    {
+        for (const QDate &month : {first, first.addMonths(1)}) {
+            const QDate day = dayAtLabelPoint(point, month);
+            lines.insert(
+                month, u"\"%1/%2/%3\",\"会議\",9,\"\"\r\n"_s.arg(day.year()).arg(day.month()).arg(day.day()));
+        }
+    }
+    QByteArray schedule() const { return lines.values().join(QString()).toUtf8(); }
+};
+
+// Cal.ini's lines, in any order.
+QStringList sortedLines(const QByteArray &file)
 {
-    return u"\"%1/%2/10\",\"会議\",9,\"\"\r\n"_s.arg(entryDay().year()).arg(entryDay().month()).toUtf8();
+    QStringList lines = QString::fromUtf8(file).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    lines.sort();
+    return lines;
 }
 
 QStringList namesOf(const AccessibilityBus &bus, qint64 pid)
@@ -63,7 +82,9 @@ void TestMessageBoxTexts::questionButtonsAreJapanese()
     QFETCH(QString, answerKey);
     QFETCH(bool, deleted);
 
-    SystemFixture fixture({.schedule = scheduleWithEntry(), .settings = PlacedCalendarSettings});
+    const TodaySpan today; // before the program reads its clock
+    const EntryCell entries(QDate(today.first().year(), today.first().month(), 1));
+    SystemFixture fixture({.schedule = entries.schedule(), .settings = PlacedCalendarSettings});
     QVERIFY2(fixture.isReady(), qPrintable(fixture.error()));
     const AccessibilityBus bus(fixture.session());
     QVERIFY2(bus.isReady(), qPrintable(bus.error()));
@@ -73,7 +94,7 @@ void TestMessageBoxTexts::questionButtonsAreJapanese()
     const qint64 pid = fixture.program().pid();
 
     // The day's popup menu, and its deletion item by its access key.
-    const QPoint day = PlacedCalendar + dayLabelPoint(entryDay());
+    const QPoint day = PlacedCalendar + entries.point;
     session.xdotool({u"mousemove"_s, QString::number(day.x()), QString::number(day.y()), u"click"_s, u"3"_s});
     QVERIFY2(XSession::waitFor([&] { return session.visibleWindowsOfPid(pid).size() > 1; }, 10000),
              "no popup menu opened");
@@ -98,7 +119,15 @@ void TestMessageBoxTexts::questionButtonsAreJapanese()
     QVERIFY2(XSession::waitFor([&] { return session.visibleWindowsOfPid(pid).size() == 1; }, 10000),
              "the question stayed");
     QVERIFY(fixture.program().endWith(SIGTERM));
-    QCOMPARE(fixture.world().readScheduleFile().isEmpty(), deleted);
+    // はい deletes the entry of the month shown, いいえ keeps both.
+    const QStringList written = sortedLines(fixture.world().readScheduleFile());
+    QList<QStringList> expected;
+    for (const QDate &month : deleted ? today.months() : QList<QDate>{QDate()}) {
+        QMap<QDate, QString> left = entries.lines;
+        left.remove(month);
+        expected << sortedLines(left.values().join(QString()).toUtf8());
+    }
+    QVERIFY2(expected.contains(written), qPrintable(written.join(u" | ")));
 }
 
 void TestMessageBoxTexts::boxesStandInTheMiddleOfTheScreen_data()
@@ -137,7 +166,9 @@ void TestMessageBoxTexts::boxesStandInTheMiddleOfTheScreen()
     XSession &session = fixture.session();
     const qint64 pid = fixture.program().pid();
     if (!alarm) {
-        // The 23rd's popup menu, and its deletion item by its access key.
+        // The 23rd's popup menu, and its deletion item by its access key. In
+        // the month before or after, the cell holds another day without
+        // entries: the box is the same whichever month the calendar shows.
         const QDate today = QDate::currentDate();
         const QPoint day = calendarAt + dayLabelPoint(QDate(today.year(), today.month(), 23));
         session.xdotool(
