@@ -23,7 +23,7 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xauth xkb-data x11-xkb-utils xdotool openbox trayer x11-utils)
   # A private session bus and the accessibility bus, read by a system test.
   packages+=(dbus-daemon at-spi2-core)
-  # The fuzz tests: clang with libFuzzer and the sanitizers.
+  # The fuzz tests and the sanitizer build: clang with libFuzzer and the sanitizers.
   packages+=(clang libclang-rt-14-dev)
   # The independent RRULE expansion that checks the exported rules.
   packages+=(python3-dateutil)

@@ -47,13 +47,13 @@ int main(int argc, char *argv[])
                                      .clock = &clock,
                                      .desktop = desktop.get(),
                                      .scheduleFilePath = {}, // the user's Cal.ini
-                                     .lockPath = {},         // in the user's runtime folder
+                                     .lockPath = {},         // in a folder of the user's own
                                      .watchExitSignals = true,
                                      .loadAhead = &scheduleAhead});
     if (!kumomado.Main())
         return 0;
     // An exit asked for during the start-up (a signal) has been carried out
-    // once loading ended, before there was an event loop to leave.
+    // where it came, before there was an event loop to leave.
     const int status = kumomado.hasEnded() ? 0 : app.exec();
     if (kumomado.canEndAtOnce()) {
         kumomado.releaseForExit();

@@ -15,7 +15,7 @@ struct AppServices
     Clock *clock = nullptr;
     DesktopWindowing *desktop = nullptr; // screens and their copy, hints, fonts, events
     QString scheduleFilePath;            // empty: the user's Cal.ini
-    QString lockPath;                    // empty: the user's runtime folder
+    QString lockPath;                    // empty: the user's own places (SingleInstanceLock)
     bool watchExitSignals = true;
     // Cal.ini already being read on a thread of its own; the start-up takes
     // it when its path is the one to load. None: read when loading.

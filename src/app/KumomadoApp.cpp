@@ -125,11 +125,18 @@ bool KumomadoApp::Main()
             copyScreenUnder(m_splash.get(), m_splash->picture());
     }
     m_services.desktop->letEventsRun();
+    // An exit asked for during the start-up (a signal while events ran or a
+    // message was open) has been carried out where it came: nothing more
+    // starts.
+    if (m_ending)
+        return true;
 
     // The windows need no entries to be built: built first, they are built
     // while a large Cal.ini is still being read ahead.
     ensureCalendar();
     loadSchedules();
+    if (m_ending)
+        return true;
     m_alarms->start();
     // Read once here; from now on the timer reads the clock and hands today on.
     const QDate today = m_services.clock->today();
@@ -148,6 +155,8 @@ bool KumomadoApp::Main()
     m_calendar->drawFrame();
     m_calendar->setToday(today);
     m_calendar->DrawCalendarMonth(DateRules::monthText(today.year(), today.month()));
+    if (m_ending)
+        return true;
     m_calendar->placeTitle();
     // Without Transparency the tray icon is added once the calendar's first
     // frame is on the screen: the user waits for the calendar, not for the
@@ -171,7 +180,6 @@ bool KumomadoApp::Main()
     m_calendar->setPanelLive(true);
     m_state.clearDialogFlags();
 
-    m_started = true;
     if (m_services.watchExitSignals) {
         // Registered last, so that it runs before the toolkit's own statics
         // (first used during the start-up) are torn down.
@@ -179,8 +187,6 @@ bool KumomadoApp::Main()
         Q_UNUSED(registered);
         g_running = this;
     }
-    if (m_exitPending)
-        exitFromOutside();
     return true;
 }
 
@@ -191,25 +197,44 @@ void KumomadoApp::loadSchedules()
         if (m_splash)
             m_splash->setProgress(percent);
     };
-    callbacks.fifthWeekDropped = [this](const QString &message) { tellDuringStartUp(message); };
+    // Told once the table is whole, in the order found: an exit asked for
+    // while the user reads one of them saves the table, as any later exit.
+    QStringList fifthWeekMessages;
+    callbacks.fifthWeekDropped = [&fifthWeekMessages](const QString &message) {
+        fifthWeekMessages << message;
+    };
     ScheduleFile::LoadResult result;
     if (ScheduleLoadAhead *ahead = m_services.loadAhead;
         ahead && ahead->canTake() && ahead->path() == m_schedulePath) {
         ScheduleLoadAhead::Outcome outcome = ahead->take(callbacks.progress);
         m_state.table = std::move(outcome.table);
         result = outcome.result;
-        for (const QString &message : std::as_const(outcome.fifthWeekMessages))
-            tellDuringStartUp(message);
+        fifthWeekMessages = std::move(outcome.fifthWeekMessages);
     } else {
         result = ScheduleFile::LoadScheduleFile(m_state.table, m_schedulePath, callbacks);
     }
+    // An exit asked for while the file was read ends the program now, with
+    // nothing written.
+    if (m_ending)
+        return;
     m_tableLoaded = true;
     m_scheduleSaveMode = result.saveMode();
+    for (const QString &message : std::as_const(fifthWeekMessages)) {
+        if (m_ending)
+            return;
+        tellDuringStartUp(message);
+    }
     if (result.readFailed) {
+        // Named now, so that the user is told the very name: a name taken
+        // by the time of the save gives way to the next one, never to a
+        // file kept aside before.
+        m_keptAsidePath = ScheduleFile::keptAsidePath(m_schedulePath, m_services.clock->now());
+        if (m_ending)
+            return;
         tellDuringStartUp(QStringLiteral("予定ファイルを読み込めませんでした。\r\n%1\r\n%2\r\n\r\n"
                                          "予定なしで起動します。終了時に元のファイルは %3 として残されます。")
                               .arg(QDir::toNativeSeparators(m_schedulePath), result.error,
-                                   QFileInfo(ScheduleFile::keptAsidePath(m_schedulePath)).fileName()));
+                                   QFileInfo(m_keptAsidePath).fileName()));
     }
 }
 
@@ -306,7 +331,8 @@ void KumomadoApp::copyScreenUnder(QWidget *window, StoredImagePanel *panel)
 
 void KumomadoApp::SaveAll(bool tellUser)
 {
-    if (m_saved || !m_started)
+    // Before the table is in, saving would cut Cal.ini short.
+    if (m_saved || !m_tableLoaded)
         return;
     m_saved = true;
 
@@ -315,7 +341,10 @@ void KumomadoApp::SaveAll(bool tellUser)
         failures << QStringLiteral("設定を保存できませんでした。");
 
     const ScheduleFile::SaveResult saved =
-        ScheduleFile::saveScheduleFile(m_state.table, m_schedulePath, m_scheduleSaveMode);
+        ScheduleFile::saveScheduleFile(m_state.table, m_schedulePath, m_scheduleSaveMode, m_keptAsidePath);
+    if (!saved.keptAside.isEmpty() && saved.keptAside != m_keptAsidePath)
+        printError(QStringLiteral("読み込めなかった予定ファイルは %1 として残しました")
+                       .arg(QDir::toNativeSeparators(saved.keptAside)));
     if (!saved.ok)
         failures << QStringLiteral("予定ファイル %1 を保存できませんでした: %2")
                         .arg(QDir::toNativeSeparators(m_schedulePath), saved.error);
@@ -332,7 +361,8 @@ void KumomadoApp::SaveAll(bool tellUser)
 
 bool KumomadoApp::canEndAtOnce() const
 {
-    return m_ending && m_savedWhole;
+    // Ended before the table was in, there was nothing to write.
+    return m_ending && (m_savedWhole || !m_tableLoaded);
 }
 
 void KumomadoApp::releaseForExit()
@@ -358,11 +388,9 @@ void KumomadoApp::exitFromOutside()
         QCoreApplication::exit(0);
         return;
     }
-    if (!m_started) {
-        // Half-loaded: saving now would cut Cal.ini short. End once loaded.
-        m_exitPending = true;
-        return;
-    }
+    // At any point of the start-up as later: what the exit writes then is
+    // written (nothing before the table is in), and the program ends, out of
+    // any message box or dialog open meanwhile.
     SaveAll(false);
     endProgram();
 }

@@ -108,11 +108,10 @@ private:
     std::unique_ptr<OptionsDialog> m_options;
     ExitSignalWatcher *m_signals = nullptr;
     bool m_tableLoaded = false;
-    bool m_started = false;     // start-up has finished loading
-    bool m_exitPending = false; // an exit came during start-up
-    bool m_refused = false;     // another copy runs: this one only tells so
+    bool m_refused = false; // another copy runs: this one only tells so
     bool m_saved = false;
     bool m_savedWhole = false; // both files written without a failure
     bool m_ending = false;
     ScheduleFile::SaveMode m_scheduleSaveMode = ScheduleFile::SaveMode::Replace;
+    QString m_keptAsidePath; // where an unreadable Cal.ini goes at the save
 };

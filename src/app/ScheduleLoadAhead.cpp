@@ -14,10 +14,14 @@ constexpr std::chrono::milliseconds ProgressInterval(16);
 
 } // namespace
 
-ScheduleLoadAhead::ScheduleLoadAhead(QString path) : m_path(std::move(path))
+ScheduleLoadAhead::ScheduleLoadAhead(QString path, std::function<void()> whenRead) : m_path(std::move(path))
 {
     try {
-        m_thread = std::thread([this] { read({}); });
+        m_thread = std::thread([this, whenRead = std::move(whenRead)] {
+            read({});
+            if (whenRead)
+                whenRead();
+        });
     } catch (const std::system_error &) {
         // No thread to be had: take() reads on the start-up's own thread.
     }

@@ -21,7 +21,10 @@
 // a copy that is refused as the second one has lost nothing by it. The file
 // is read before this copy holds the one-copy lock, so another copy may
 // have saved it since (one that was ending as this one started): a file
-// that is no longer the one read is read again when taken.
+// that is no longer the one read is read again when taken. The reading
+// thread makes no object of the toolkit (only the system's own calls read
+// the file): it may run before the application object exists, and the
+// toolkit would take a thread that made one first for its main thread.
 class ScheduleLoadAhead
 {
 public:
@@ -32,7 +35,9 @@ public:
         QStringList fifthWeekMessages;
     };
 
-    explicit ScheduleLoadAhead(QString path);
+    // whenRead, when given, runs on the reading thread once the reading has
+    // ended and before the thread does (a test holds the thread there).
+    explicit ScheduleLoadAhead(QString path, std::function<void()> whenRead = {});
     // Waits for the reading when it was never taken.
     ~ScheduleLoadAhead();
 

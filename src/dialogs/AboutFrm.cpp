@@ -188,22 +188,23 @@ bool AboutFrm::eventFilter(QObject *watched, QEvent *event)
     for (int link = 0; link < int(m_link.size()); ++link) {
         if (watched != m_link[std::size_t(link)])
             continue;
-        const auto *mouse = static_cast<QMouseEvent *>(event);
         switch (event->type()) {
         case QEvent::MouseMove:
             hover(link);
             return true;
         case QEvent::MouseButtonPress:
-            if (mouse->button() == Qt::LeftButton)
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
                 m_pressedLink = link;
             return true;
-        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonRelease: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() == Qt::LeftButton && m_pressedLink == link &&
                 m_link[std::size_t(link)]->rect().contains(mouse->position().toPoint())) {
                 m_pressedLink = -1;
                 clickLink(link);
             }
             return true;
+        }
         default:
             break;
         }

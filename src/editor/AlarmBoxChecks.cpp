@@ -11,8 +11,8 @@
 
 AlarmBoxChecks::AlarmBoxChecks(QWidget &form, QComboBox &hour, QComboBox &minute, Report report,
                                std::function<void()> letGo, QObject *parent)
-    : QObject(parent), m_form(form), m_hour(hour), m_minute(minute), m_report(std::move(report)),
-      m_letGo(std::move(letGo))
+    : QObject(parent), m_form(form), m_hour(hour), m_minute(minute), m_hourObject(&hour),
+      m_minuteObject(&minute), m_report(std::move(report)), m_letGo(std::move(letGo))
 {
     m_hour.installEventFilter(this);
     m_minute.installEventFilter(this);
@@ -26,9 +26,11 @@ bool AlarmBoxChecks::hasFocus(const QComboBox *box) const
 
 bool AlarmBoxChecks::runPendingCheck()
 {
-    QComboBox *box = m_pendingCheck;
+    const QObject *pending = m_pendingCheck;
     m_pendingCheck = nullptr;
-    return !box || !m_form.isVisible() || check(box);
+    if (!pending || !m_form.isVisible())
+        return true;
+    return check(pending == m_hourObject ? &m_hour : &m_minute);
 }
 
 bool AlarmBoxChecks::settle()
@@ -63,7 +65,12 @@ bool AlarmBoxChecks::check(QComboBox *box)
     return false;
 }
 
-void AlarmBoxChecks::markTyping(QComboBox *box)
+bool AlarmBoxChecks::wasTyped(const QComboBox *box) const
+{
+    return m_typedBox == box;
+}
+
+void AlarmBoxChecks::markTyping(const QObject *box)
 {
     m_typedBox = box;
     QTimer::singleShot(0, this, [this] { m_typedBox = nullptr; });
@@ -71,9 +78,9 @@ void AlarmBoxChecks::markTyping(QComboBox *box)
 
 bool AlarmBoxChecks::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != &m_hour && watched != &m_minute)
+    if (watched != m_hourObject && watched != m_minuteObject)
         return QObject::eventFilter(watched, event);
-    auto *box = static_cast<QComboBox *>(watched);
+    const QObject *box = watched;
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // Qt reports a typed text that equals a list item as chosen when the

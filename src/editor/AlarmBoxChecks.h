@@ -39,7 +39,7 @@ public:
 
     // Whether the box's "chosen from the list" report just now is a typed
     // text that Qt took for a choice (on leaving the box or on Enter).
-    bool wasTyped(const QComboBox *box) const { return m_typedBox == box; }
+    bool wasTyped(const QComboBox *box) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -47,16 +47,21 @@ protected:
 private:
     bool check(QComboBox *box);
     bool runPendingCheck();
-    void markTyping(QComboBox *box);
+    void markTyping(const QObject *box);
     bool hasFocus(const QComboBox *box) const;
 
     QWidget &m_form;
     QComboBox &m_hour;
     QComboBox &m_minute;
+    // The boxes as the objects events name: a box being destroyed still
+    // gets events (the focus leaving it) when it is no combo box any more,
+    // and is only ever compared then, never used as one.
+    const QObject *m_hourObject;
+    const QObject *m_minuteObject;
     Report m_report;
     std::function<void()> m_letGo;
     bool m_filling = false;
     bool m_checking = false;
-    QPointer<QComboBox> m_pendingCheck; // a box the user has left, not yet checked
-    const QComboBox *m_typedBox = nullptr;
+    QPointer<const QObject> m_pendingCheck; // a box the user has left, not yet checked
+    const QObject *m_typedBox = nullptr;
 };

@@ -6,10 +6,16 @@
 
 #include <memory>
 
-// One running copy per user: a lock file in the runtime folder, or beside the
-// settings when the runtime folder cannot hold one (read-only, full). The
-// lock of a copy that was killed is stale (its process is gone) and is taken
-// over. Only a lock that another live copy holds means "already running".
+// One running copy per user: a lock file in a folder that belongs to the
+// user alone, so that no one else can make the lock first or put a link in
+// its place. That is the runtime folder when the session has one of the
+// user's own, else a folder of the program's own under the user's config
+// folder, made 0700 (sessions without a runtime folder: su, cron, some ssh
+// logins). A folder is used only when it is no link, is the user's and
+// others cannot write in it; a lock file there that is not the user's own
+// plain file is never trusted and goes. The lock of a copy that was killed
+// is stale (its process is gone) and is taken over. Only a lock that
+// another live copy holds means "already running".
 class SingleInstanceLock
 {
 public:
@@ -19,8 +25,8 @@ public:
         Unavailable,   // no place could hold a lock: start without one
     };
 
-    // path: empty for the user's places (the runtime folder, then beside
-    // the settings); else that one lock file.
+    // path: empty for the user's places (defaultCandidates); else that one
+    // lock file.
     explicit SingleInstanceLock(const QString &path = {});
     // The places to try, in order.
     explicit SingleInstanceLock(const QStringList &candidates);
@@ -36,6 +42,9 @@ public:
     // The lock file in use, when Locked.
     QString lockedPath() const { return m_lockedPath; }
 
+    // $XDG_RUNTIME_DIR/kumomado.lock when that folder is set and the user's
+    // own, then $XDG_CONFIG_HOME/Sorano/kumomado-runtime/kumomado.lock. Never
+    // a place in a folder shared with others.
     static QStringList defaultCandidates();
 
 private:

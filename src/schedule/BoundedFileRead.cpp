@@ -1,11 +1,33 @@
 #include "schedule/BoundedFileRead.h"
 
+#include "schedule/SystemErrorText.h"
+
 #include <QFile>
-#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace BoundedFileRead {
+
+namespace {
+
+// Closes the file however the read ends.
+struct FileDescriptor
+{
+    int fd = -1;
+    ~FileDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+} // namespace
 
 Result read(const QString &path, qint64 maxBytes)
 {
@@ -14,22 +36,52 @@ Result read(const QString &path, qint64 maxBytes)
         result.error = error;
         return result;
     };
-    const QFileInfo info(path);
-    // Checked before opening: opening a pipe for reading blocks until a
-    // writer comes, and a device may never end.
-    if (!info.isFile())
-        return fail(u"通常のファイルではありません。"_s);
+    const QString notRegular = u"通常のファイルではありません。"_s;
     const QString tooLarge = u"ファイルが大きすぎます（%1 バイトまで）。"_s.arg(maxBytes);
-    if (info.size() > maxBytes)
+    const QByteArray native = QFile::encodeName(path);
+
+    // Looked at before opening: a device is not even opened (opening some
+    // has effects of its own), and a pipe would block until a writer came.
+    struct stat st = {};
+    if (::stat(native.constData(), &st) != 0)
+        return fail(systemErrorText(errno));
+    if (!S_ISREG(st.st_mode))
+        return fail(notRegular);
+    // Without blocking all the same, in case something else was put there
+    // meanwhile; what was opened is looked at again.
+    FileDescriptor file{::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    if (file.fd < 0)
+        return fail(systemErrorText(errno));
+    if (::fstat(file.fd, &st) != 0)
+        return fail(systemErrorText(errno));
+    if (!S_ISREG(st.st_mode))
+        return fail(notRegular);
+    if (st.st_size > maxBytes)
         return fail(tooLarge);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    result.bytes = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    if (result.bytes.size() > maxBytes)
+
+    // One byte more than allowed tells a file that grew past the limit.
+    result.bytes.resize(qsizetype(std::min<qint64>(st.st_size, maxBytes) + 1));
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == result.bytes.size()) {
+            if (filled > maxBytes)
+                return fail(tooLarge);
+            result.bytes.resize(qsizetype(std::min<qint64>(qint64(filled) * 2, maxBytes + 1)));
+        }
+        const ssize_t got =
+            ::read(file.fd, result.bytes.data() + filled, size_t(result.bytes.size() - filled));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(systemErrorText(errno));
+        }
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    if (filled > maxBytes)
         return fail(tooLarge);
+    result.bytes.truncate(filled);
     result.ok = true;
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "schedule/DateKey.h"
 
+#include <QByteArray>
 #include <QString>
 
 // One schedule entry ("予定"). In memory the date key is always a plain date
@@ -21,6 +22,10 @@ struct ScheduleEntry
     // dateKey holds it exactly as read. Such an entry names no date, so it is
     // never placed, found or rung, and it is written back unchanged.
     bool keptAsRead = false;
+    // The record's bytes as read, with its line end, when some of them are
+    // no character in either encoding: written back byte for byte as long
+    // as the entry is what they give.
+    QByteArray recordAsRead = {};
 
     bool isFree() const { return dateKey.isEmpty(); }
 };

@@ -1,21 +1,26 @@
 #include "schedule/ScheduleFile.h"
 
+#include "schedule/AtomicFileWrite.h"
 #include "schedule/BoundedFileRead.h"
 #include "schedule/KeyForms.h"
+#include "schedule/SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <limits>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -87,8 +92,9 @@ bool isClosingQuote(QStringView s, qsizetype i)
 
 struct ItemEnd
 {
-    qsizetype next;   // where reading goes on
-    bool endOfRecord; // the item was the record's last
+    qsizetype next;    // where reading goes on
+    bool endOfRecord;  // the item was the record's last
+    bool open = false; // a quote left open, ended by what follows it
 };
 
 ItemEnd readQuotedItem(QStringView s, qsizetype pos, Item &out)
@@ -123,7 +129,7 @@ ItemEnd readQuotedItem(QStringView s, qsizetype pos, Item &out)
                                    !isClosingQuote(s, next);
             if (newRecord) {
                 item(i);
-                return {next, true};
+                return {next, true, true};
             }
             i = next;
             continue;
@@ -131,7 +137,7 @@ ItemEnd readQuotedItem(QStringView s, qsizetype pos, Item &out)
         ++i;
     }
     item(n);
-    return {n, true};
+    return {n, true, true};
 }
 
 ItemEnd readItem(QStringView s, qsizetype pos, Item &out)
@@ -153,7 +159,16 @@ ItemEnd readItem(QStringView s, qsizetype pos, Item &out)
 
 // The records of the text, as views into it: nothing is copied before the
 // number of records (for the progress) is known.
-std::vector<Record> parseRecords(QStringView s)
+// Where a record stands in the text: from its first character to the first
+// of the next.
+struct RecordSpan
+{
+    qsizetype start;
+    qsizetype end;
+    bool open; // its last item's quote was left open
+};
+
+std::vector<Record> parseRecords(QStringView s, std::vector<RecordSpan> *spans = nullptr)
 {
     std::vector<Record> records;
     // About one record a line; texts with line breaks make it fewer.
@@ -169,7 +184,9 @@ std::vector<Record> parseRecords(QStringView s)
             continue;
         }
         Record &record = records.emplace_back();
+        const qsizetype start = pos;
         int item = 0;
+        bool open = false;
         for (;;) {
             Item value;
             const ItemEnd end = readItem(s, pos, value);
@@ -177,9 +194,13 @@ std::vector<Record> parseRecords(QStringView s)
                 record[item] = value;
             ++item;
             pos = end.next;
-            if (end.endOfRecord)
+            if (end.endOfRecord) {
+                open = end.open;
                 break;
+            }
         }
+        if (spans)
+            spans->push_back({start, pos, open});
     }
     return records;
 }
@@ -192,30 +213,51 @@ QStringDecoder shiftJisDecoder()
     return decoder;
 }
 
+// A line of a file that is neither UTF-8 nor Shift_JIS as a whole: where it
+// begins in the text and in the bytes, and whether it held bytes that are
+// no character in either encoding.
+struct DecodedLine
+{
+    qsizetype charStart;
+    qsizetype byteStart;
+    bool damaged;
+};
+
+struct DecodedText
+{
+    QString text;
+    QByteArrayView bytes;           // what the text was decoded from (no byte order mark)
+    std::vector<DecodedLine> lines; // only when decoded line by line
+    bool anyDamaged = false;
+};
+
 // UTF-8 when the whole file is valid UTF-8, else Shift_JIS when it is valid
 // Shift_JIS (a file from a Japanese Windows machine). A file that is neither
 // is damaged: each line is then read as UTF-8 when it is valid UTF-8 and as
 // Shift_JIS otherwise, so a stretch of garbage does not spoil the text of the
-// good lines around it. Both encodings keep quotes, commas and line breaks
-// as single bytes, so splitting at LF is safe.
-QString decode(QByteArrayView bytes)
+// good lines around it, and the lines with bytes that are no character are
+// noted. Both encodings keep quotes, commas and line breaks as single bytes,
+// so splitting at LF is safe.
+DecodedText decode(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
+    DecodedText decoded;
+    decoded.bytes = bytes;
 
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
+    decoded.text = utf8(bytes);
     if (!utf8.hasError())
-        return text;
+        return decoded;
 
     QStringDecoder sjis = shiftJisDecoder();
     if (!sjis.isValid())
-        return text;
-    text = sjis(bytes);
+        return decoded;
+    decoded.text = sjis(bytes);
     if (!sjis.hasError())
-        return text;
+        return decoded;
 
-    text.clear();
+    decoded.text.clear();
     qsizetype start = 0;
     while (start < bytes.size()) {
         qsizetype end = bytes.indexOf('\n', start);
@@ -223,15 +265,61 @@ QString decode(QByteArrayView bytes)
         const QByteArrayView line = bytes.sliced(start, end - start);
         QStringDecoder lineUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString asUtf8 = lineUtf8(line);
+        bool damaged = false;
+        const qsizetype charStart = decoded.text.size();
         if (!lineUtf8.hasError()) {
-            text += asUtf8;
+            decoded.text += asUtf8;
         } else {
-            sjis.resetState();
-            text += sjis(line);
+            QStringDecoder lineSjis = shiftJisDecoder();
+            decoded.text += lineSjis(line);
+            damaged = lineSjis.hasError();
         }
+        decoded.lines.push_back({charStart, start, damaged});
+        decoded.anyDamaged = decoded.anyDamaged || damaged;
         start = end;
     }
-    return text;
+    return decoded;
+}
+
+// The bytes of each record that holds bytes no encoding reads (empty for
+// the others), with its line end: such a record is written back as it
+// was read. Records begin and end with lines; one that shares a line with
+// another (records parted by a lone CR) is not told apart, and one whose
+// last quote was left open reads differently before another record: both
+// are written from their text.
+std::vector<QByteArray> recordsNotUnderstood(const DecodedText &decoded, const std::vector<RecordSpan> &spans)
+{
+    std::vector<QByteArray> raw(spans.size());
+    // The line that begins at a record's first character, or after its
+    // last: the end of the text, or a last line that gave no character (a
+    // byte order mark, a lone lead byte).
+    const auto lineAt = [&](qsizetype charPosition) -> qsizetype {
+        const auto found =
+            std::lower_bound(decoded.lines.begin(), decoded.lines.end(), charPosition,
+                             [](const DecodedLine &line, qsizetype c) { return line.charStart < c; });
+        if (found != decoded.lines.end() && found->charStart == charPosition)
+            return found - decoded.lines.begin();
+        return charPosition >= decoded.text.size() ? qsizetype(decoded.lines.size()) : -1;
+    };
+    for (std::size_t r = 0; r < spans.size(); ++r) {
+        if (spans[r].open)
+            continue;
+        const qsizetype first = lineAt(spans[r].start);
+        const qsizetype last = lineAt(spans[r].end);
+        if (first < 0 || last < 0 || first >= last)
+            continue;
+        bool damaged = false;
+        for (qsizetype l = first; l < last; ++l)
+            damaged = damaged || decoded.lines[std::size_t(l)].damaged;
+        if (!damaged)
+            continue;
+        const qsizetype byteStart = decoded.lines[std::size_t(first)].byteStart;
+        const qsizetype byteEnd = last < qsizetype(decoded.lines.size())
+                                      ? decoded.lines[std::size_t(last)].byteStart
+                                      : decoded.bytes.size();
+        raw[r] = decoded.bytes.sliced(byteStart, byteEnd - byteStart).toByteArray();
+    }
+    return raw;
 }
 
 // A colour that is no 16-bit number reads as 0, no colour of its own.
@@ -284,6 +372,7 @@ public:
         m_end = std::copy(digits, written.ptr, m_end);
     }
     void ascii(char c) { *m_end++ = c; }
+    void bytes(QByteArrayView raw) { m_end = std::copy(raw.begin(), raw.end(), m_end); }
     // The quoted stored key of an entry whose key is plain; false for any
     // other, and nothing is written.
     bool asciiKey(const ScheduleEntry &entry)
@@ -329,13 +418,76 @@ QString defaultPath()
            u"/Sorano/Kumomado/Cal.ini"_s;
 }
 
+namespace {
+
+// What one record gives: an entry, or nothing for a dropped record (with
+// the message when it was of the fifth week).
+struct ReadRecord
+{
+    bool kept = false;
+    ScheduleEntry entry;
+    QString fifthWeekMessage;
+};
+
+ReadRecord readRecord(const Record &record)
+{
+    ReadRecord result;
+    const QString keyText = record[0].doubledQuotes ? record[0].value() : QString();
+    const QStringView key = record[0].doubledQuotes ? QStringView(keyText) : record[0].text;
+    QString entryText = record[1].value();
+    KeyForms::ReadKey read = KeyForms::fromStored(key, entryText);
+    if (read.droppedFifthWeek) {
+        result.fifthWeekMessage = std::move(read.fifthWeekMessage);
+        return result;
+    }
+    if (read.entry.dateKey.isEmpty())
+        return result;
+    result.kept = true;
+    result.entry = std::move(read.entry);
+    result.entry.text = std::move(entryText);
+    result.entry.colorNumber = readColorNumber(record[2].text);
+    result.entry.alarm = record[3].value();
+    return result;
+}
+
+bool sameRecord(const ScheduleEntry &a, const ScheduleEntry &b)
+{
+    return a.text == b.text && a.colorNumber == b.colorNumber && a.alarm == b.alarm &&
+           KeyForms::toStored(a) == KeyForms::toStored(b);
+}
+
+// Whether bytes hold exactly one record, closed as it is on its own (no
+// quote left open for what follows to end), that gives the entry.
+bool isRecordOf(QByteArrayView bytes, const ScheduleEntry &entry)
+{
+    const DecodedText decoded = decode(bytes);
+    std::vector<RecordSpan> spans;
+    const std::vector<Record> records = parseRecords(decoded.text, &spans);
+    if (records.size() != 1 || spans.front().open)
+        return false;
+    const ReadRecord read = readRecord(records.front());
+    return read.kept && sameRecord(read.entry, entry);
+}
+
+// The entry is what its record as read gives still: nothing of it was
+// changed since, so its bytes can go back as they were.
+bool isUnchangedSinceRead(const ScheduleEntry &entry)
+{
+    return isRecordOf(entry.recordAsRead, entry);
+}
+
+} // namespace
+
 LoadResult loadFromBytes(ScheduleTable &table, const QByteArray &bytes, const LoadCallbacks &callbacks)
 {
     LoadResult result;
     table.resetToEmpty();
 
-    const QString text = decode(bytes);
-    const std::vector<Record> records = parseRecords(text);
+    const DecodedText decoded = decode(bytes);
+    std::vector<RecordSpan> spans;
+    const std::vector<Record> records = parseRecords(decoded.text, decoded.anyDamaged ? &spans : nullptr);
+    const std::vector<QByteArray> notUnderstood =
+        decoded.anyDamaged ? recordsNotUnderstood(decoded, spans) : std::vector<QByteArray>();
     const qint64 n = static_cast<qint64>(records.size());
     result.recordsRead = static_cast<int>(n);
     // Reserved once: every record may be kept, and the slot after the last
@@ -343,28 +495,28 @@ LoadResult loadFromBytes(ScheduleTable &table, const QByteArray &bytes, const Lo
     QVector<ScheduleEntry> kept(qMax<qsizetype>(records.size() + 1, 2));
 
     int count = 0;
-    for (const Record &record : records) {
+    for (std::size_t r = 0; r < records.size(); ++r) {
         // Counts kept records only, so dropped ones keep it below 25 as well.
         if (callbacks.progress)
             callbacks.progress(static_cast<int>(count * 25 / n));
 
-        const QString keyText = record[0].doubledQuotes ? record[0].value() : QString();
-        const QStringView key = record[0].doubledQuotes ? QStringView(keyText) : record[0].text;
-        QString entryText = record[1].value();
-        KeyForms::ReadKey read = KeyForms::fromStored(key, entryText);
-        if (read.droppedFifthWeek) {
-            if (callbacks.fifthWeekDropped)
-                callbacks.fifthWeekDropped(read.fifthWeekMessage);
+        ReadRecord read = readRecord(records[r]);
+        if (!read.fifthWeekMessage.isEmpty() && callbacks.fifthWeekDropped)
+            callbacks.fifthWeekDropped(read.fifthWeekMessage);
+        if (!read.kept)
             continue;
-        }
-        if (read.entry.dateKey.isEmpty())
-            continue;
-
         ScheduleEntry &entry = kept[count];
         entry = std::move(read.entry);
-        entry.text = std::move(entryText);
-        entry.colorNumber = readColorNumber(record[2].text);
-        entry.alarm = record[3].value();
+        if (!notUnderstood.empty() && !notUnderstood[r].isEmpty()) {
+            QByteArray raw = notUnderstood[r];
+            // The last record of a file may have had no line end.
+            if (!raw.endsWith('\n') && !raw.endsWith('\r'))
+                raw += "\r\n";
+            // Bytes that read as a byte order mark would be one when the
+            // record comes first in the file the save writes.
+            if (!raw.startsWith("\xEF\xBB\xBF") && isRecordOf(raw, entry))
+                entry.recordAsRead = std::move(raw);
+        }
         ++count;
     }
 
@@ -379,8 +531,9 @@ LoadResult LoadScheduleFile(ScheduleTable &table, const QString &path, const Loa
 {
     table.resetToEmpty();
     LoadResult result;
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) {
+    // The system's own calls only, as in the reading: see BoundedFileRead.
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
         result.fileMissing = true;
         return result;
     }
@@ -400,10 +553,17 @@ QByteArray toBytes(const ScheduleTable &table)
     qsizetype bound = 0;
     table.forEachUsed([&](int, const ScheduleEntry &entry) {
         const qsizetype key = entry.dateKey.isPlain() ? KeyForms::MaxWrittenKey : entry.dateKey.text().size();
-        bound += RecordWriter::bound(entry, key);
+        bound += std::max(RecordWriter::bound(entry, key), entry.recordAsRead.size());
     });
     RecordWriter out(bound);
     table.forEachUsed([&](int, const ScheduleEntry &entry) {
+        // A record with bytes no encoding reads goes back byte for byte
+        // while nothing of it has changed: a save never alters what the
+        // program did not understand.
+        if (!entry.recordAsRead.isEmpty() && isUnchangedSinceRead(entry)) {
+            out.bytes(entry.recordAsRead);
+            return;
+        }
         // A plain key is written from its numbers; any other one as text.
         if (!out.asciiKey(entry))
             out.quoted(KeyForms::toStored(entry));
@@ -419,52 +579,84 @@ QByteArray toBytes(const ScheduleTable &table)
     return out.finish();
 }
 
-QString keptAsidePath(const QString &path)
+namespace {
+
+// The n-th name for a file kept aside from base: base itself, then base-2,
+// base-3, ...
+QString numbered(const QString &base, int n)
 {
-    return path + u".unreadable"_s;
+    return n == 1 ? base : base + u'-' + QString::number(n);
 }
 
-SaveResult saveScheduleFile(const ScheduleTable &table, const QString &path, SaveMode mode)
+bool isTaken(const QString &path)
+{
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT;
+}
+
+// Moves from to the first free name after base, never over anything there.
+// Returns the name used, or empty with errno set.
+QString moveAside(const QString &from, const QString &base)
+{
+    const QByteArray source = QFile::encodeName(from);
+    for (int n = 1; n < 10000; ++n) {
+        const QString aside = numbered(base, n);
+        const QByteArray target = QFile::encodeName(aside);
+        // A plain rename moves a link itself, never what it points to.
+        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            return {};
+        // A file system that cannot refuse to replace: looked at first.
+        if (isTaken(aside))
+            continue;
+        if (std::rename(source.constData(), target.constData()) == 0)
+            return aside;
+        return {};
+    }
+    errno = EEXIST;
+    return {};
+}
+
+} // namespace
+
+QString keptAsidePath(const QString &path, const QDateTime &when)
+{
+    const QString base = path + u".unreadable-"_s + when.toString(u"yyyyMMdd-HHmmss"_s);
+    int n = 1;
+    while (isTaken(numbered(base, n)))
+        ++n;
+    return numbered(base, n);
+}
+
+SaveResult saveScheduleFile(const ScheduleTable &table, const QString &path, SaveMode mode,
+                            const QString &aside)
 {
     SaveResult result;
     const QByteArray bytes = toBytes(table);
 
-    if (mode == SaveMode::KeepExistingAside) {
-        const QFileInfo existing(path);
-        if (existing.exists() || existing.isSymLink()) {
-            const QString aside = keptAsidePath(path);
-            QFile::remove(aside);
-            // QFile::rename would copy a file it cannot rename; a plain
-            // rename moves a link itself, never what it points to.
-            if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
-                result.error = u"読み込めなかった予定ファイルを残せませんでした: %1"_s.arg(aside);
-                return result;
-            }
-            result.keptAside = aside;
+    if (mode == SaveMode::KeepExistingAside && isTaken(path)) {
+        const QString wanted = aside.isEmpty() ? keptAsidePath(path, QDateTime::currentDateTime()) : aside;
+        result.keptAside = moveAside(path, wanted);
+        if (result.keptAside.isEmpty()) {
+            const QString why = systemErrorText(errno);
+            result.error = u"読み込めなかった予定ファイルを %1 として残せませんでした: %2"_s.arg(
+                QDir::toNativeSeparators(wanted), why);
+            return result;
         }
     }
 
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
-        result.error =
-            u"The folder %1 cannot be created."_s.arg(QDir::toNativeSeparators(info.absolutePath()));
+    const QString folder = QFileInfo(path).absolutePath();
+    const AtomicFileWrite::Result made = AtomicFileWrite::makeFolders(folder);
+    if (!made.ok) {
+        result.error = u"フォルダ %1 を作れません: %2"_s.arg(QDir::toNativeSeparators(folder), made.error);
         return result;
     }
-
-    QSaveFile file(path);
-    // Never write in place: a failed save must leave the previous file whole.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        result.error = file.errorString();
-        file.cancelWriting();
-        return result;
-    }
-    if (!file.commit()) {
-        result.error = file.errorString();
+    const AtomicFileWrite::Result written = AtomicFileWrite::replace(path, bytes);
+    if (!written.ok) {
+        result.error = written.error;
         return result;
     }
     result.ok = true;

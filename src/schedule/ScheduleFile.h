@@ -2,6 +2,7 @@
 
 #include "schedule/ScheduleTable.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -64,16 +65,20 @@ struct SaveResult
     QString keptAside; // where the unreadable file went, with KeepExistingAside
 };
 
-// Where KeepExistingAside puts the file found at path.
-QString keptAsidePath(const QString &path);
+// Where KeepExistingAside puts the file found at path when it was found
+// unreadable at when: beside it, named by the date and time
+// ("Cal.ini.unreadable-20240512-090000"), with "-2", "-3", ... after that
+// when the name is taken. A file kept aside earlier is never the answer.
+QString keptAsidePath(const QString &path, const QDateTime &when);
 
 // The file half of SaveAll: writes every used slot in table order, atomically
 // (the previous file stays whole if anything fails). The table is left as it
-// is. With KeepExistingAside the file there is first renamed to
-// keptAsidePath (the entry itself when it is a link); if that fails nothing
-// is written.
+// is. With KeepExistingAside the file there is first renamed to aside (empty:
+// keptAsidePath for now), or to the next free name after it should that be
+// taken meanwhile, never over anything there; the entry itself is moved when
+// it is a link. If that fails nothing is written.
 SaveResult saveScheduleFile(const ScheduleTable &table, const QString &path,
-                            SaveMode mode = SaveMode::Replace);
+                            SaveMode mode = SaveMode::Replace, const QString &aside = {});
 
 // The file contents the save would write (UTF-8, CR LF record ends), made in
 // one buffer reserved once.

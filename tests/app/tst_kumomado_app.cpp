@@ -27,6 +27,7 @@ private Q_SLOTS:
     void failedSaveIsReported_data();
     void failedSaveIsReported();
     void unreadableFileIsKeptAside();
+    void unreadableStartsInARowKeepEveryFile();
 
 private:
     AppServices services();
@@ -148,7 +149,51 @@ void TestKumomadoApp::unreadableFileIsKeptAside()
     QCOMPARE(m_messages.shown().first().icon, MessageBox::Icon::Warning);
     app.exitFromMenu();
     QVERIFY(QFileInfo(calIni()).isFile());
-    QVERIFY(QFile::exists(calIni() + QStringLiteral(".unreadable/kept")));
+    QVERIFY(QFile::exists(calIni() + QStringLiteral(".unreadable-20240512-090000/kept")));
+}
+
+void TestKumomadoApp::unreadableStartsInARowKeepEveryFile()
+{
+    // A file kept aside by an earlier version, under the name it used.
+    QByteArray earlier;
+    for (int i = 0; i < 1000; ++i)
+        earlier += "\"2001/1/" + QByteArray::number(i % 28 + 1) + "\",\"予定" + QByteArray::number(i) +
+                   "\",0,\"\"\r\n";
+    QVERIFY(QDir().mkpath(QFileInfo(calIni()).absolutePath()));
+    const QString legacy = calIni() + QStringLiteral(".unreadable");
+    QFile legacyFile(legacy);
+    QVERIFY(legacyFile.open(QIODevice::WriteOnly));
+    legacyFile.write(earlier);
+    legacyFile.close();
+
+    // Too large to be read (sparse, so it costs no disk), then a folder: two
+    // starts in the same second, each told where its file goes.
+    QFile large(calIni());
+    QVERIFY(large.open(QIODevice::WriteOnly));
+    large.write(earlier);
+    QVERIFY(large.resize(ScheduleFile::MaxFileBytes + 1));
+    large.close();
+    const QString first = calIni() + QStringLiteral(".unreadable-20240512-090000");
+    const QString second = first + QStringLiteral("-2");
+    for (const QString &aside : {first, second}) {
+        m_messages.clear();
+        if (aside == second)
+            QVERIFY(QFile::remove(calIni()) && QDir().mkpath(calIni() + QStringLiteral("/inside")));
+        KumomadoApp app(services());
+        QVERIFY(app.Main());
+        QCOMPARE(m_messages.shown().size(), 1);
+        QVERIFY2(m_messages.shown().first().text.contains(QFileInfo(aside).fileName()),
+                 qPrintable(m_messages.shown().first().text));
+        app.exitFromMenu();
+        QVERIFY(QFileInfo(calIni()).isFile());
+    }
+    QCOMPARE(QFileInfo(first).size(), ScheduleFile::MaxFileBytes + 1);
+    QFile firstFile(first);
+    QVERIFY(firstFile.open(QIODevice::ReadOnly));
+    QCOMPARE(firstFile.read(earlier.size()), earlier);
+    QVERIFY(QFileInfo::exists(second + QStringLiteral("/inside")));
+    QVERIFY(legacyFile.open(QIODevice::ReadOnly));
+    QCOMPARE(legacyFile.readAll(), earlier);
 }
 
 QTEST_MAIN(TestKumomadoApp)

@@ -221,7 +221,8 @@ void TestIcsImport::notICalendarChangesNothing_data()
     QTest::newRow("empty") << QByteArray() << "BEGIN:VCALENDAR";
     QTest::newRow("a vCard") << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Someone\r\nEND:VCARD\r\n")
                              << "BEGIN:VCALENDAR";
-    QTest::newRow("bytes") << QByteArray("BEGIN:VCALENDAR\r\n\0\1\2END:VCALENDAR\r\n", 37) << "バイト";
+    static constexpr char withBytes[] = "BEGIN:VCALENDAR\r\n\0\1\2END:VCALENDAR\r\n";
+    QTest::newRow("bytes") << QByteArray(withBytes, sizeof withBytes - 1) << "バイト";
     QTest::newRow("neither UTF-8 nor Shift_JIS") << readData(QStringLiteral("stray-bytes.ics")) << "UTF-8";
     // Said to be in some encoding, the file is not guessed at.
     QByteArray declared = readData(QStringLiteral("shift-jis.ics"));

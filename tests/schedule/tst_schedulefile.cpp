@@ -3,16 +3,22 @@
 
 #include "schedule/MonthResolver.h"
 #include "schedule/ScheduleFile.h"
+#include "schedule/SystemErrorText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
@@ -32,6 +38,9 @@ private Q_SLOTS:
     void textsReadBackUnchanged_data();
     void textsReadBackUnchanged();
     void shiftJisFile();
+    void bytesNoEncodingReadsGoBackAsRead_data();
+    void bytesNoEncodingReadsGoBackAsRead();
+    void changedRecordIsWrittenFromItsText();
     void fifthWeekEntriesDroppedWithMessage();
     void progressStaysBelow25();
     void missingFile();
@@ -41,6 +50,7 @@ private Q_SLOTS:
     void saveLeavesOutFreedSlots();
     void saveFailsWhenFolderIsAFile();
     void failedSaveKeepsPreviousFile();
+    void fullDiskIsToldAsSuch();
 };
 
 static QByteArray readFile(const QString &path)
@@ -294,6 +304,49 @@ void TestScheduleFile::shiftJisFile()
     QCOMPARE(readFile(path), contents.toUtf8());
 }
 
+void TestScheduleFile::bytesNoEncodingReadsGoBackAsRead_data()
+{
+    // A record from a Shift_JIS file with bytes that are no character there
+    // (nor in UTF-8), between records in UTF-8 and in valid Shift_JIS.
+    QTest::addColumn<QByteArray>("damage");
+    QTest::newRow("byte no lead byte") << QByteArray("\"2024/5/12\",\"\x89\xef\xfd\x8b\x63\",0,\"\"");
+    QTest::newRow("unassigned double byte") << QByteArray("\"9999/5/2sun\",\"\x85\x40\",13,\"\"");
+    QTest::newRow("lead byte before the closing quote") << QByteArray("\"2024/5/12\",\"abc\x81\",0,\"9:30\"");
+    QTest::newRow("lead byte at the record's end") << QByteArray("\"2024/5/12\",\"x\",0,\x82");
+    QTest::newRow("in the key, kept as read") << QByteArray("\"2024/\xfd/1\",\"\x89\xef\x8b\x63\",0,\"\"");
+    QTest::newRow("on the second line of a text")
+        << QByteArray("\"9999/99/15\",\"\x8b\x8b\x97\xbf\r\n\xa0\x80\",9,\"\"");
+}
+
+void TestScheduleFile::bytesNoEncodingReadsGoBackAsRead()
+{
+    QFETCH(QByteArray, damage);
+    const QByteArray bytes =
+        "\"1999/7/4\",\"前の予定\",12,\"\"\r\n" + damage + "\r\n\"9999/99/2tue\",\"\x8c\xe3\",9,\"\"\r\n";
+    ScheduleTable table;
+    ScheduleFile::loadFromBytes(table, bytes);
+    QCOMPARE(table.ScheduleCount(), 3);
+    QCOMPARE(table.at(0).text, u"前の予定"_s);
+    QCOMPARE(table.at(2).text, u"後"_s);
+    // The records it understood are written in UTF-8, as ever.
+    QCOMPARE(ScheduleFile::toBytes(table),
+             "\"1999/7/4\",\"前の予定\",12,\"\"\r\n" + damage + "\r\n\"9999/99/2tue\",\"後\",9,\"\"\r\n");
+}
+
+void TestScheduleFile::changedRecordIsWrittenFromItsText()
+{
+    const QByteArray bytes =
+        "\"2024/5/12\",\"\x89\xef\xfd\x8b\x63\",0,\"\"\r\n\"2024/5/13\",\"x\xfd\",1,\"\"\r\n";
+    ScheduleTable table;
+    ScheduleFile::loadFromBytes(table, bytes);
+    QCOMPARE(table.ScheduleCount(), 2);
+    table.setTextAndColor(0, u"会議"_s, 3);
+    table.setAlarm(1, u"9:00"_s);
+    const QByteArray saved = ScheduleFile::toBytes(table);
+    QVERIFY2(saved.startsWith("\"2024/5/12\",\"会議\",3,\"\"\r\n\"2024/5/13\",\"x"), saved.constData());
+    QVERIFY2(saved.endsWith("\",1,\"9:00\"\r\n"), saved.constData());
+}
+
 void TestScheduleFile::fifthWeekEntriesDroppedWithMessage()
 {
     const QByteArray bytes = "\"1999/7/4\",\"a\",12,\"\"\r\n"
@@ -448,6 +501,29 @@ private:
 
 } // namespace
 
+namespace {
+
+// A table far larger than the small disk below can hold.
+ScheduleTable largeTable()
+{
+    ScheduleTable table;
+    for (int i = 0; i < 5000; ++i)
+        table.append(ScheduleEntry{"2024/6/4", 0, 0, false, false, u"長い予定の本文"_s.repeated(4), 0, ""});
+    return table;
+}
+
+// Run as "tst_schedulefile --save-into FOLDER": saves the large table there
+// and prints what the save said.
+int saveInto(const char *folder)
+{
+    const ScheduleFile::SaveResult result =
+        ScheduleFile::saveScheduleFile(largeTable(), QString::fromLocal8Bit(folder) + u"/Cal.ini"_s);
+    std::fputs(result.ok ? "saved" : result.error.toUtf8().constData(), stdout);
+    return 0;
+}
+
+} // namespace
+
 void TestScheduleFile::failedSaveKeepsPreviousFile()
 {
     QTemporaryDir dir;
@@ -455,10 +531,7 @@ void TestScheduleFile::failedSaveKeepsPreviousFile()
     const QByteArray previous = "\"1999/7/4\",\"前の内容\",12,\"\"\r\n";
     QVERIFY(writeFile(path, previous));
 
-    ScheduleTable table;
-    for (int i = 0; i < 5000; ++i)
-        table.append(ScheduleEntry{"2024/6/4", 0, 0, false, false, u"長い予定の本文"_s.repeated(4), 0, ""});
-
+    const ScheduleTable table = largeTable();
     ScheduleFile::SaveResult result;
     {
         FileSizeCap cap(16 * 1024);
@@ -466,11 +539,38 @@ void TestScheduleFile::failedSaveKeepsPreviousFile()
         result = ScheduleFile::saveScheduleFile(table, path);
     }
     QVERIFY(!result.ok);
-    QVERIFY(!result.error.isEmpty());
+    // Told in the error's own words, as a full disk is.
+    QCOMPARE(result.error, systemErrorText(EFBIG));
+    QVERIFY2(!result.error.contains(u"未知"_s) && !result.error.contains(u"Unknown"_s),
+             qPrintable(result.error));
     QCOMPARE(readFile(path), previous);
     // No half-written file is left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Cal.ini"});
 }
 
-QTEST_GUILESS_MAIN(TestScheduleFile)
+void TestScheduleFile::fullDiskIsToldAsSuch()
+{
+    // A disk of 64 KiB of its own, seen by the saving process alone.
+    QTemporaryDir dir;
+    QProcess saving;
+    saving.start(u"unshare"_s,
+                 {u"--mount"_s, u"--propagation"_s, u"private"_s, u"sh"_s, u"-c"_s,
+                  u"mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 77; exec \"$0\" --save-into \"$1\""_s,
+                  QCoreApplication::applicationFilePath(), dir.path()});
+    QVERIFY(saving.waitForFinished(30000));
+    if (saving.exitStatus() != QProcess::NormalExit || saving.exitCode() != 0)
+        QSKIP("no mount namespace to be had here (needs root)");
+    const QString said = QString::fromUtf8(saving.readAllStandardOutput());
+    QCOMPARE(said, systemErrorText(ENOSPC));
+    QVERIFY2(said.contains(u"ディスクがいっぱい"_s), qPrintable(said));
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && std::strcmp(argv[1], "--save-into") == 0)
+        return saveInto(argv[2]);
+    QCoreApplication app(argc, argv);
+    TestScheduleFile test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_schedulefile.moc"

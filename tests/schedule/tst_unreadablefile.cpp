@@ -1,5 +1,6 @@
 #include "schedule/ScheduleFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void notARegularFile();
     void tooLarge();
     void keptAsideBeforeTheSave();
+    void keptAsideNeverOverAnother_data();
+    void keptAsideNeverOverAnother();
     void linkKeptAsideNotItsTarget();
     void replaceLeavesNothingAside();
 };
@@ -82,12 +85,73 @@ void TestUnreadableFile::keptAsideBeforeTheSave()
 
     ScheduleTable table;
     table.append(ScheduleEntry{u"2024/5/12"_s, 0, 0, false, false, u"新しい"_s, 0, {}});
+    const QString aside = ScheduleFile::keptAsidePath(path, QDateTime(QDate(2024, 5, 12), QTime(9, 3, 7)));
+    QCOMPARE(aside, path + u".unreadable-20240512-090307"_s);
     const ScheduleFile::SaveResult saved =
-        ScheduleFile::saveScheduleFile(table, path, ScheduleFile::SaveMode::KeepExistingAside);
+        ScheduleFile::saveScheduleFile(table, path, ScheduleFile::SaveMode::KeepExistingAside, aside);
     QVERIFY2(saved.ok, qPrintable(saved.error));
-    QCOMPARE(saved.keptAside, ScheduleFile::keptAsidePath(path));
+    QCOMPARE(saved.keptAside, aside);
     QVERIFY(QFileInfo(saved.keptAside + u"/inside"_s).exists());
     QVERIFY(QFileInfo(path).isFile());
+}
+
+void TestUnreadableFile::keptAsideNeverOverAnother_data()
+{
+    QTest::addColumn<QString>("taken"); // what already stands at the name
+    QTest::addColumn<bool>("takenWhenNamed");
+    QTest::newRow("a file kept aside at start") << u"file"_s << true;
+    QTest::newRow("a folder kept aside at start") << u"folder"_s << true;
+    QTest::newRow("a dangling link made at start") << u"link"_s << true;
+    // Another copy kept its own file aside under the name between this
+    // one's start and its save.
+    QTest::newRow("a file kept aside meanwhile") << u"file"_s << false;
+    QTest::newRow("a folder kept aside meanwhile") << u"folder"_s << false;
+}
+
+void TestUnreadableFile::keptAsideNeverOverAnother()
+{
+    QFETCH(QString, taken);
+    QFETCH(bool, takenWhenNamed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Cal.ini"_s);
+    const QDateTime when(QDate(2024, 5, 12), QTime(9, 0));
+    const QString first = ScheduleFile::keptAsidePath(path, when);
+    const auto make = [&] {
+        if (taken == u"file") {
+            QFile file(first);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("\"1999/7/4\",\"earlier\",0,\"\"\r\n");
+        } else if (taken == u"folder") {
+            QVERIFY(QDir().mkdir(first));
+        } else {
+            QVERIFY(QFile::link(dir.filePath(u"nowhere"_s), first));
+        }
+    };
+    if (takenWhenNamed)
+        make();
+    const QString aside = ScheduleFile::keptAsidePath(path, when);
+    QCOMPARE(aside, takenWhenNamed ? first + u"-2"_s : first);
+    if (!takenWhenNamed)
+        make();
+    // The legacy single name is no one's to take either.
+    QVERIFY(QDir().mkdir(path + u".unreadable"_s));
+    QVERIFY(QDir().mkdir(path));
+
+    const ScheduleFile::SaveResult saved = ScheduleFile::saveScheduleFile(
+        ScheduleTable(), path, ScheduleFile::SaveMode::KeepExistingAside, aside);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QCOMPARE(saved.keptAside, first + u"-2"_s);
+    QVERIFY(QFileInfo(saved.keptAside).isDir());
+    QVERIFY(QFileInfo(path + u".unreadable"_s).isDir());
+    if (taken == u"file") {
+        QFile file(first);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("\"1999/7/4\",\"earlier\",0,\"\"\r\n"));
+    } else if (taken == u"folder") {
+        QVERIFY(QFileInfo(first).isDir());
+    } else {
+        QVERIFY(QFileInfo(first).isSymLink());
+    }
 }
 
 void TestUnreadableFile::linkKeptAsideNotItsTarget()
@@ -121,7 +185,8 @@ void TestUnreadableFile::replaceLeavesNothingAside()
     const ScheduleFile::SaveResult saved = ScheduleFile::saveScheduleFile(table, path);
     QVERIFY(saved.ok);
     QVERIFY(saved.keptAside.isEmpty());
-    QVERIFY(!QFileInfo::exists(ScheduleFile::keptAsidePath(path)));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{u"Cal.ini"_s});
 }
 
 QTEST_GUILESS_MAIN(TestUnreadableFile)

@@ -7,6 +7,7 @@
 #include "support/SystemFixture.h"
 #include "support/TodaySpan.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QTest>
 
@@ -51,6 +52,8 @@ private Q_SLOTS:
     void transparencyFromTheOptions();
     void aboutBoxOpensAndCloses_data();
     void aboutBoxOpensAndCloses();
+    void endWhileADialogIsOpen_data();
+    void endWhileADialogIsOpen();
 };
 
 void TestDialogsFlow::jumpShowsTheChosenMonth()
@@ -231,6 +234,32 @@ void TestDialogsFlow::aboutBoxOpensAndCloses()
     QVERIFY2(XSession::waitFor([&] { return !session.visibleWindowsOfPid(pid).contains(about); }, 30000),
              qPrintable(key + u" did not close the about box"_s));
     QVERIFY(fixture.program().endWith(SIGTERM));
+}
+
+void TestDialogsFlow::endWhileADialogIsOpen_data()
+{
+    QTest::addColumn<QString>("key");   // the popup menu's access key
+    QTest::addColumn<QString>("title"); // the dialog it opens
+    QTest::newRow("jump") << u"j"_s << u"ジャンプ指定"_s;
+    QTest::newRow("options") << u"o"_s << u"オプション設定"_s;
+    QTest::newRow("about box") << u"a"_s << u"Kumomadoのバージョン情報"_s;
+}
+
+void TestDialogsFlow::endWhileADialogIsOpen()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, title);
+    const QByteArray schedule = "\"2024/5/12\",\"会議\",0,\"\"\r\n";
+    SystemFixture fixture({.schedule = schedule, .settings = PlacedCalendarSettings});
+    QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
+    const XSession &session = fixture.session();
+    const qint64 pid = fixture.program().pid();
+    QVERIFY2(chooseFromPopup(session, pid, fixture.calendarPlace(), key), "no popup menu on the calendar");
+    QVERIFY2(!session.waitForWindowNamed(pid, title).isEmpty(), qPrintable(u"no window "_s + title));
+    // Ended from outside with the dialog still open: saved and gone.
+    QVERIFY(fixture.program().endWith(SIGTERM));
+    QCOMPARE(fixture.world().readScheduleFile(), schedule);
+    QVERIFY(QFileInfo::exists(fixture.world().settingsFile()));
 }
 
 QTEST_GUILESS_MAIN(TestDialogsFlow)

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void endDuringStartUpEnds();
     void notARegularFileIsKeptAside_data();
     void notARegularFileIsKeptAside();
+    void endWhileAStartUpMessageIsOpen_data();
+    void endWhileAStartUpMessageIsOpen();
     void endingRingsNoMoreAlarms();
     void refusedCopyEndsOnSignal();
 };
@@ -82,14 +84,14 @@ void TestFileFaults::endDuringStartUpEnds()
     QCOMPARE(fixture.world().readScheduleFile(), schedule);
     // A signal before the program's first line ends it as the system ends
     // any program (it has read nothing; how soon that line comes depends on
-    // the machine's load); from there on the signal is held until loading
-    // ended, then carried out by the program, which saves.
+    // the machine's load); from there on the program ends by itself at
+    // once, having written nothing before its table was in, and the table
+    // it read after.
     if (process.exitStatus() == QProcess::CrashExit) {
         QCOMPARE(process.exitCode(), SIGTERM);
         QVERIFY2(!caught, "SIGTERM killed the program in the middle of its start");
     } else {
         QCOMPARE(process.exitCode(), 0);
-        QVERIFY(QFileInfo::exists(fixture.world().settingsFile()));
     }
 }
 
@@ -125,7 +127,11 @@ void TestFileFaults::notARegularFileIsKeptAside()
     QVERIFY2(!fixture.program().waitForCalendar().isEmpty(), "start-up did not go on after the message");
     QVERIFY(fixture.program().endWith(SIGTERM));
 
-    const QFileInfo kept(path + u".unreadable"_s);
+    // Named by the time of the start.
+    const QStringList aside = QDir(QFileInfo(path).absolutePath())
+                                  .entryList({u"Cal.ini.unreadable-*"_s}, QDir::AllEntries | QDir::System);
+    QCOMPARE(aside.size(), 1);
+    const QFileInfo kept(QFileInfo(path).absolutePath() + u'/' + aside.first());
     if (kind == u"fifo") {
         struct stat st
         {
@@ -137,6 +143,51 @@ void TestFileFaults::notARegularFileIsKeptAside()
         QCOMPARE(kept.symLinkTarget(), u"/dev/zero"_s);
     }
     QVERIFY(QFileInfo(path).isFile());
+}
+
+void TestFileFaults::endWhileAStartUpMessageIsOpen_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("unreadable Cal.ini, SIGTERM") << u"unreadable"_s << int(SIGTERM);
+    QTest::newRow("unreadable Cal.ini, SIGHUP") << u"unreadable"_s << int(SIGHUP);
+    QTest::newRow("fifth-week entry, SIGINT") << u"fifth week"_s << int(SIGINT);
+}
+
+void TestFileFaults::endWhileAStartUpMessageIsOpen()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, signalNumber);
+    const QByteArray kept = "\"2024/5/12\",\"会議\",0,\"\"\r\n\"9999/1/1\",\"元日\",12,\"\"\r\n";
+    SystemFixture fixture(
+        kind == u"fifth week"
+            ? SystemFixture::Options{.schedule = "\"9999/99/5fri\",\"第五金曜\",0,\"\"\r\n" + kept}
+            : SystemFixture::Options{});
+    QVERIFY2(fixture.isReady(), qPrintable(fixture.error()));
+    const QString path = fixture.world().scheduleFile();
+    if (kind == u"unreadable")
+        QVERIFY(QDir().mkpath(path + u"/inside"_s));
+
+    QVERIFY(fixture.start());
+    QVERIFY2(!fixture.program().waitForMessageBox().isEmpty(), "no message at the start");
+    QElapsedTimer ending;
+    ending.start();
+    ::kill(pid_t(fixture.program().pid()), signalNumber);
+    // No one answers the message.
+    QVERIFY2(fixture.program().waitForExit(10000), "the program waited for the message to be answered");
+    qInfo("ended %lld ms after the signal", ending.elapsed());
+    // The table was in: saved as at any later exit, the unreadable file
+    // kept aside and the fifth-week entry dropped.
+    if (kind == u"unreadable") {
+        QVERIFY(QFileInfo(path).isFile());
+        const QStringList aside =
+            QDir(QFileInfo(path).absolutePath()).entryList({u"Cal.ini.unreadable-*"_s}, QDir::Dirs);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(QFileInfo::exists(QFileInfo(path).absolutePath() + u'/' + aside.first() + u"/inside"_s));
+    } else {
+        QCOMPARE(fixture.world().readScheduleFile(), kept);
+    }
+    QVERIFY(QFileInfo::exists(fixture.world().settingsFile()));
 }
 
 void TestFileFaults::endingRingsNoMoreAlarms()
