@@ -25,6 +25,8 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(dbus-daemon at-spi2-core)
   # The fuzz tests and the sanitizer build: clang with libFuzzer and the sanitizers.
   packages+=(clang libclang-rt-14-dev)
+  # The sanitizer build builds its targets side by side with Ninja.
+  packages+=(ninja-build)
   # The independent RRULE expansion that checks the exported rules.
   packages+=(python3-dateutil)
   # The calendar under real compositors: an X11 compositing manager, and a

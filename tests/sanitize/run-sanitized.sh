@@ -12,7 +12,12 @@ flags="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_COMPILER=clang++ \
+# Ninja builds the many targets below side by side; make takes several goals
+# one after the other, which leaves all but one processor idle.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$build/CMakeCache.txt"; then
+  rm -rf "$build"
+fi
+cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_COMPILER=clang++ \
   "-DCMAKE_CXX_FLAGS_SANITIZE=$flags" "-DCMAKE_EXE_LINKER_FLAGS_SANITIZE=-fsanitize=address,undefined" \
   "${launcher[@]}" >/dev/null
 
@@ -21,7 +26,7 @@ cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_COMPILER=
 # benchmark. A test needs the target it is named after, and those its
 # command or its environment names (a helper, the program itself).
 selection=(-LE 'system|fuzz|sanitize|package')
-mapfile -t targets < <(cmake --build "$build" --target help | sed -n 's/^\.\.\. \([^ ]*\).*/\1/p')
+mapfile -t targets < <(cmake --build "$build" --target help | sed -n 's/^\([^:/ ]*\): .*/\1/p')
 mapfile -t needed < <(ctest --test-dir "$build" "${selection[@]}" --show-only=json-v1 | python3 -c '
 import json, os, sys
 targets = set(sys.argv[1:])
