@@ -14,4 +14,9 @@ struct WindowOpeners
     // Marks the options open and disables the calendar, then shows them.
     std::function<void()> showOptions;
     std::function<void()> showAbout;
+    // The sync setup dialog, and one sync at once; syncIsSetUp tells whether
+    // there is a calendar to sync with (none: "sync now" is disabled).
+    std::function<void()> showSyncSetup;
+    std::function<void()> syncNow;
+    std::function<bool()> syncIsSetUp;
 };

@@ -39,6 +39,14 @@ CalendarCommands::CalendarCommands(AppState &state, CalendarMenuFrm &menu, Calen
             m_openers.showOptions();
     });
     connect(m_menu.bottomItem(), &QAction::triggered, this, &CalendarCommands::toggleBottomView);
+    connect(m_menu.syncNowItem(), &QAction::triggered, this, [this] {
+        if (m_openers.syncNow)
+            m_openers.syncNow();
+    });
+    connect(m_menu.syncSetupItem(), &QAction::triggered, this, [this] {
+        if (m_openers.showSyncSetup)
+            m_openers.showSyncSetup();
+    });
     connect(m_menu.aboutItem(), &QAction::triggered, this, [this] {
         if (m_openers.showAbout)
             m_openers.showAbout();
@@ -60,6 +68,8 @@ void CalendarCommands::updateOpenerItems()
     m_menu.jumpItem()->setEnabled(bool(m_openers.showJump));
     m_menu.optionsItem()->setEnabled(bool(m_openers.showOptions));
     m_menu.aboutItem()->setEnabled(bool(m_openers.showAbout));
+    m_menu.syncSetupItem()->setEnabled(bool(m_openers.showSyncSetup));
+    m_menu.syncNowItem()->setEnabled(m_openers.syncNow && m_openers.syncIsSetUp && m_openers.syncIsSetUp());
 }
 
 void CalendarCommands::PopupMenuShow()

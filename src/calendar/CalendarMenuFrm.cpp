@@ -40,6 +40,9 @@ CalendarMenuFrm::CalendarMenuFrm(QObject *parent) : QObject(parent)
     m_bottom = addItem("MNU_T", QStringLiteral("常に最下位に表示(&T)"));
     m_bottom->setCheckable(true);
     m_menu->addSeparator()->setObjectName(QStringLiteral("MNU_SP4"));
+    m_syncNow = addItem("MNU_S", QStringLiteral("今すぐ同期(&S)"));
+    m_syncSetup = addItem("MNU_Y", QStringLiteral("同期の設定(&Y)..."));
+    m_menu->addSeparator()->setObjectName(QStringLiteral("MNU_SP6"));
     m_about = addItem("MNU_A", QStringLiteral("バージョン情報(&A)"));
     m_menu->addSeparator()->setObjectName(QStringLiteral("MNU_SP5"));
     m_exit = addItem("MNU_X", QStringLiteral("Kumomadoの終了(&X)"));

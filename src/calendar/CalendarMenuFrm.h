@@ -33,7 +33,9 @@ public:
     QAction *jumpItem() const { return m_jump; }         // MNU_J
     QAction *optionsItem() const { return m_options; }   // MNU_O
     QAction *bottomItem() const { return m_bottom; }     // MNU_T, checkable
-    QAction *aboutItem() const { return m_about; }       // MNU_A
+    QAction *syncNowItem() const { return m_syncNow; }     // MNU_S
+    QAction *syncSetupItem() const { return m_syncSetup; } // MNU_Y
+    QAction *aboutItem() const { return m_about; }         // MNU_A
     QAction *exitItem() const { return m_exit; }         // MNU_X
     QSystemTrayIcon *trayIcon() const { return m_tray; }
 
@@ -61,6 +63,8 @@ private:
     QAction *m_jump;
     QAction *m_options;
     QAction *m_bottom;
+    QAction *m_syncNow;
+    QAction *m_syncSetup;
     QAction *m_about;
     QAction *m_exit;
     QSystemTrayIcon *m_tray;

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void bottomViewToggle();
     void itemsWithoutTheirWindowAreDisabled();
     void optionsItemShowsTheOptions();
+    void syncItemsFollowTheSetup_data();
+    void syncItemsFollowTheSetup();
     void editOpensTheEditorForTheSelectedDay();
 
 private:
@@ -145,6 +147,9 @@ void TestCalendarCommands::menuItemsInOrder()
                                   QStringLiteral("-"),
                                   QStringLiteral("MNU_O=オプション設定(&O)"),
                                   QStringLiteral("MNU_T=常に最下位に表示(&T)"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("MNU_S=今すぐ同期(&S)"),
+                                  QStringLiteral("MNU_Y=同期の設定(&Y)..."),
                                   QStringLiteral("-"),
                                   QStringLiteral("MNU_A=バージョン情報(&A)"),
                                   QStringLiteral("-"),
@@ -300,6 +305,46 @@ void TestCalendarCommands::itemsWithoutTheirWindowAreDisabled()
     m_openers.openMonthList = [&lists] { ++lists; };
     popupAndChoose("MNU_M");
     QCOMPARE(lists, 1);
+}
+
+void TestCalendarCommands::syncItemsFollowTheSetup_data()
+{
+    QTest::addColumn<bool>("withService");
+    QTest::addColumn<bool>("setUp");
+    QTest::addColumn<bool>("syncNowEnabled");
+    QTest::newRow("no sync in the program") << false << false << false;
+    QTest::newRow("not set up") << true << false << false;
+    QTest::newRow("set up") << true << true << true;
+}
+
+void TestCalendarCommands::syncItemsFollowTheSetup()
+{
+    QFETCH(bool, withService);
+    QFETCH(bool, setUp);
+    QFETCH(bool, syncNowEnabled);
+    int syncs = 0;
+    int setups = 0;
+    if (withService) {
+        m_openers.syncNow = [&syncs] { ++syncs; };
+        m_openers.showSyncSetup = [&setups] { ++setups; };
+        m_openers.syncIsSetUp = [setUp] { return setUp; };
+    }
+    popupAndChoose();
+    QCOMPARE(item(*m_menu, "MNU_S")->isEnabled(), syncNowEnabled);
+    QCOMPARE(item(*m_menu, "MNU_Y")->isEnabled(), withService);
+    if (!withService)
+        return;
+    // The tray opens the same menu, with the same state.
+    popupAndChoose("MNU_Y", true);
+    QCOMPARE(setups, 1);
+    if (syncNowEnabled) {
+        popupAndChoose("MNU_S", true);
+        QCOMPARE(syncs, 1);
+    }
+    // Set up meanwhile (the dialog's OK): enabled at the next opening.
+    m_openers.syncIsSetUp = [] { return true; };
+    popupAndChoose();
+    QVERIFY(item(*m_menu, "MNU_S")->isEnabled());
 }
 
 void TestCalendarCommands::optionsItemShowsTheOptions()
