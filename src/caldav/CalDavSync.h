@@ -37,7 +37,10 @@ public:
     struct Report
     {
         bool ok = false;
-        QString error;           // why the run stopped, for the user
+        QString error; // why the run stopped, for the user
+        // The SHA-256 of the server's certificate when the run stopped
+        // because it did not verify, for the user to accept.
+        QByteArray untrustedCertificate;
         int uploaded = 0;        // events made on the server
         int updatedThere = 0;    // events edited here, written over the server's
         int deletedThere = 0;    // events deleted on the server

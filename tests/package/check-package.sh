@@ -40,7 +40,7 @@ depends=$(field Depends)
 echo "Depends: $depends"
 # What the program links, as dpkg-shlibdeps found it, and nothing for building.
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
-for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libical3 libxcb1 libfontconfig1; do
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libical3 libxcb1 libfontconfig1 libqt6keychain1; do
   grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
 done
 grep -Eq -- '-dev$|^cmake$|^g\+\+|^clang' <<<"$names" && fail "Depends names a build tool: $depends"
