@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 // The state the windows share, created once by the start-up and handed to
 // each window. A test builds a fresh one.
@@ -26,6 +27,7 @@ struct AppState
     bool JumpOpen = false;
     bool ListOpen = false;
     bool OptionsOpen = false;
+    bool SyncSetupOpen = false;
 
     std::array<QString, 5> TabTexts;
     std::array<int, 5> TabColors{};
@@ -34,8 +36,23 @@ struct AppState
     qint32 ListSavedBackColor = 0; // its colours before the highlight, as
     qint32 ListSavedForeColor = 0; // red + 256 * green + 65536 * blue
 
+    // Told after each change the user makes to the table (the sync sends it
+    // up a short while later); none in tests that do not ask.
+    std::function<void()> tableEdited;
+    void noteTableEdited()
+    {
+        if (tableEdited)
+            tableEdited();
+    }
+
     void SetDaysInMonth(const QString &dateText) { DaysInMonth = DateRules::daysInMonth(dateText); }
 
-    bool anyDialogOpen() const { return AboutOpen || EditorOpen || JumpOpen || ListOpen || OptionsOpen; }
-    void clearDialogFlags() { AboutOpen = EditorOpen = JumpOpen = ListOpen = OptionsOpen = false; }
+    bool anyDialogOpen() const
+    {
+        return AboutOpen || EditorOpen || JumpOpen || ListOpen || OptionsOpen || SyncSetupOpen;
+    }
+    void clearDialogFlags()
+    {
+        AboutOpen = EditorOpen = JumpOpen = ListOpen = OptionsOpen = SyncSetupOpen = false;
+    }
 };

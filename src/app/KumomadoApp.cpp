@@ -3,6 +3,10 @@
 #include "app/ExitSignalWatcher.h"
 #include "app/FirstPaintWatch.h"
 #include "app/ScheduleLoadAhead.h"
+#include "app/SyncService.h"
+#include "caldav/CalDavDiscovery.h"
+#include "caldav/DavClient.h"
+#include "caldav/SyncSetup.h"
 #include "calendar/AlarmTimer.h"
 #include "calendar/CalendarAppearanceAdapter.h"
 #include "calendar/CalendarCommands.h"
@@ -18,6 +22,7 @@
 #include "options/OptionsDialog.h"
 #include "platform/Clock.h"
 #include "platform/DesktopWindowing.h"
+#include "platform/Keyring.h"
 #include "platform/MessageBox.h"
 #include "platform/QtColorChooser.h"
 #include "platform/QtLinkOpener.h"
@@ -25,12 +30,15 @@
 #include "schedule/DateRules.h"
 #include "schedule/ScheduleFile.h"
 #include "settings/SettingsStore.h"
+#include "syncsetup/SyncSetupDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
+#include <QSystemTrayIcon>
 #include <QTextStream>
 
 #include <cstdio>
@@ -44,6 +52,15 @@ const QString ProgramTitle = QStringLiteral("Kumomado");
 // splash) comes after this long all the same when the calendar is never
 // painted (covered from the start).
 constexpr int FirstPaintFallbackMs = 1000;
+
+// The last sync at the exit waits no longer than this; what it did not
+// finish runs at the next start.
+constexpr int ExitSyncMs = 10000;
+
+QSettings settingsStore()
+{
+    return QSettings(QStringLiteral("Sorano"), QStringLiteral("Kumomado"));
+}
 
 // The running program, for the save at a forced exit.
 KumomadoApp *g_running = nullptr;
@@ -75,6 +92,8 @@ KumomadoApp::~KumomadoApp()
     if (g_running == this)
         g_running = nullptr;
     m_alarms.reset();
+    m_sync.reset();
+    m_syncSetup.reset();
     m_options.reset();
     m_appearance.reset();
     m_about.reset();
@@ -138,6 +157,7 @@ bool KumomadoApp::Main()
     if (m_ending)
         return true;
     m_alarms->start();
+    buildSync();
     // Read once here; from now on the timer reads the clock and hands today on.
     const QDate today = m_services.clock->today();
     m_state.CurrentDay = today.day();
@@ -167,6 +187,9 @@ bool KumomadoApp::Main()
             m_splash.reset();
             if (!m_ending && !m_state.settings.Transparency)
                 m_menu->show();
+            // The first sync once the calendar is on the screen.
+            if (!m_ending && m_sync)
+                m_sync->start();
         },
         FirstPaintFallbackMs, this);
     m_calendar->show();
@@ -359,6 +382,73 @@ void KumomadoApp::SaveAll(bool tellUser)
         m_services.messages->show(nullptr, MessageBox::Icon::Warning, ProgramTitle, text);
 }
 
+void KumomadoApp::buildSync()
+{
+    // A Cal.ini that could not be read left the table empty: synced, that
+    // would take every entry as removed here.
+    if (m_scheduleSaveMode != ScheduleFile::SaveMode::Replace)
+        return;
+    SyncService::Hooks hooks;
+    hooks.readPassword = &Keyring::readPassword;
+    hooks.saveSchedule = [this] { return saveScheduleNow(); };
+    hooks.redraw = [this] { redrawAfterSync(); };
+    hooks.tell = [this](const QString &title, const QString &text) {
+        QSystemTrayIcon *tray = m_menu->trayIcon();
+        if (tray->isVisible() && QSystemTrayIcon::supportsMessages())
+            tray->showMessage(title, text, QSystemTrayIcon::Warning);
+        else
+            printError(QString(text).replace(u'\n', u' '));
+    };
+    m_sync = std::make_unique<SyncService>(m_state.table, SyncSetupStore::stateStorePath(m_schedulePath),
+                                           std::move(hooks));
+    m_sync->setSetup(SyncSetupStore::load(settingsStore()));
+    m_state.tableEdited = [this] { m_sync->noteEdited(); };
+    m_openers.syncNow = [this] { m_sync->syncNow(); };
+    m_openers.syncIsSetUp = [this] { return m_sync->isSetUp(); };
+
+    SyncSetupSeams seams;
+    seams.discover = [](const DavAccount &account) {
+        DavClient client(account);
+        return CalDavDiscovery::discover(client, account.url);
+    };
+    seams.createCalendar = [](const DavAccount &account, const QUrl &home, const QString &name,
+                              QString *error) {
+        DavClient client(account);
+        return CalDavDiscovery::createCalendar(client, home, name, error);
+    };
+    seams.readPassword = &Keyring::readPassword;
+    seams.storePassword = &Keyring::storePassword;
+    seams.load = [] { return SyncSetupStore::load(settingsStore()); };
+    seams.save = [this](const SyncSetup &setup) {
+        QSettings store = settingsStore();
+        SyncSetupStore::save(store, setup);
+        store.sync();
+        m_sync->setSetup(setup);
+    };
+    m_syncSetup = std::make_unique<SyncSetupDialog>(m_state, *m_calendar, *m_services.messages,
+                                                    *m_services.desktop, std::move(seams));
+    m_openers.showSyncSetup = [this] { m_syncSetup->show(); };
+}
+
+bool KumomadoApp::saveScheduleNow()
+{
+    if (!m_tableLoaded || m_ending)
+        return false;
+    const ScheduleFile::SaveResult saved =
+        ScheduleFile::saveScheduleFile(m_state.table, m_schedulePath, m_scheduleSaveMode, m_keptAsidePath);
+    if (!saved.ok)
+        printError(QStringLiteral("予定ファイル %1 を保存できませんでした: %2")
+                       .arg(QDir::toNativeSeparators(m_schedulePath), saved.error));
+    return saved.ok;
+}
+
+void KumomadoApp::redrawAfterSync()
+{
+    m_calendar->DrawCalendarMonth(m_state.DisplayedMonth);
+    if (m_state.ListOpen)
+        m_monthList->FillMonthList();
+}
+
 bool KumomadoApp::canEndAtOnce() const
 {
     // Ended before the table was in, there was nothing to write.
@@ -377,6 +467,9 @@ void KumomadoApp::exitFromMenu()
     if (m_ending)
         return;
     SaveAll(true);
+    // After Cal.ini is written: the edits go up, bounded in time.
+    if (m_sync && m_savedWhole)
+        m_sync->finishAtExit(ExitSyncMs);
     endProgram();
 }
 

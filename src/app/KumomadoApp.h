@@ -29,6 +29,8 @@ class OptionsDialog;
 class ScheduleEditor;
 class SingleInstanceLock;
 class StartingFrm;
+class SyncService;
+class SyncSetupDialog;
 
 // Start-up and shut-down: owns the shared state and the two windows that
 // live for the whole run.
@@ -62,6 +64,8 @@ public:
     MonthList *monthList() const { return m_monthList.get(); }
     AlarmTimer *alarmTimer() const { return m_alarms.get(); }
     OptionsDialog *optionsDialog() const { return m_options.get(); }
+    SyncService *syncService() const { return m_sync.get(); }
+    SyncSetupDialog *syncSetupDialog() const { return m_syncSetup.get(); }
     bool hasSaved() const { return m_saved; }
     // The program has ended and both files were written whole: what is left
     // (windows, the table, the toolkit) goes with the process, and taking it
@@ -86,6 +90,10 @@ private:
     void ensureCalendar();
     void copyScreenUnder(QWidget *window, class StoredImagePanel *panel);
     void endProgram();
+    void buildSync();
+    // Writes Cal.ini as the exit does, for the sync after a run.
+    bool saveScheduleNow();
+    void redrawAfterSync();
 
     AppServices m_services;
     WindowOpeners m_openers;
@@ -106,6 +114,8 @@ private:
     std::unique_ptr<ColorChooser> m_colorChooser;
     std::unique_ptr<CalendarAppearanceAdapter> m_appearance;
     std::unique_ptr<OptionsDialog> m_options;
+    std::unique_ptr<SyncService> m_sync;
+    std::unique_ptr<SyncSetupDialog> m_syncSetup;
     ExitSignalWatcher *m_signals = nullptr;
     bool m_tableLoaded = false;
     bool m_refused = false; // another copy runs: this one only tells so

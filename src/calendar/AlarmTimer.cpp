@@ -73,8 +73,10 @@ void AlarmTimer::ringDueAlarms(QDateTime &now)
         now = m_clock.now();
         // Rung only if the program did not end meanwhile: the save has kept
         // the alarm, and it rings at the next start.
-        if (i < table.walkEnd() && !m_stopped)
+        if (i < table.walkEnd() && !m_stopped) {
             table.setAlarm(i, QString());
+            m_state.noteTableEdited();
+        }
     }
 }
 

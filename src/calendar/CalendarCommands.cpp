@@ -143,6 +143,7 @@ void CalendarCommands::deleteSelectedDay()
                        question.title, question.text, MessageBox::Buttons::YesNo) == MessageBox::Answer::Yes;
         });
     if (hadEntries) {
+        m_state.noteTableEdited();
         const DateRules::KeyParts month = DateRules::readParts(m_state.DisplayedMonth);
         m_calendar.DrawCalendarMonth(MonthTitle::paddedMonthText(month.year, month.month));
     } else {

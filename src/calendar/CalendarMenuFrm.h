@@ -25,18 +25,18 @@ public:
 
     QMenu *menu() const { return m_menu; }
     // The items, top to bottom.
-    QAction *editItem() const { return m_edit; }         // MNU_E
-    QAction *deleteItem() const { return m_delete; }     // MNU_D
-    QAction *listItem() const { return m_list; }         // MNU_M
-    QAction *previousItem() const { return m_previous; } // MNU_B
-    QAction *nextItem() const { return m_next; }         // MNU_N
-    QAction *jumpItem() const { return m_jump; }         // MNU_J
-    QAction *optionsItem() const { return m_options; }   // MNU_O
-    QAction *bottomItem() const { return m_bottom; }     // MNU_T, checkable
+    QAction *editItem() const { return m_edit; }           // MNU_E
+    QAction *deleteItem() const { return m_delete; }       // MNU_D
+    QAction *listItem() const { return m_list; }           // MNU_M
+    QAction *previousItem() const { return m_previous; }   // MNU_B
+    QAction *nextItem() const { return m_next; }           // MNU_N
+    QAction *jumpItem() const { return m_jump; }           // MNU_J
+    QAction *optionsItem() const { return m_options; }     // MNU_O
+    QAction *bottomItem() const { return m_bottom; }       // MNU_T, checkable
     QAction *syncNowItem() const { return m_syncNow; }     // MNU_S
     QAction *syncSetupItem() const { return m_syncSetup; } // MNU_Y
     QAction *aboutItem() const { return m_about; }         // MNU_A
-    QAction *exitItem() const { return m_exit; }         // MNU_X
+    QAction *exitItem() const { return m_exit; }           // MNU_X
     QSystemTrayIcon *trayIcon() const { return m_tray; }
 
     // Shows the menu at a point of the screen and returns when it has closed;

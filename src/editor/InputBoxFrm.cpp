@@ -380,6 +380,7 @@ void InputBoxFrm::deleteEntries()
 
 void InputBoxFrm::redrawAfterChange(const EditedDate &date, bool drawCalendar)
 {
+    m_state.noteTableEdited();
     const bool listShown = m_state.ListOpen && m_monthList;
     if (drawCalendar || !listShown)
         m_calendar.DrawCalendarMonth(date.monthText());
@@ -397,6 +398,7 @@ void InputBoxFrm::clearAlarm()
         return;
     m_state.TabTexts[indexOf(EntryKind::OneDate)] = m_controls.text->toPlainText();
     ScheduleEdits::clearAlarm(m_state.table, m_date);
+    m_state.noteTableEdited();
     emptyBox(m_controls.hour);
     emptyBox(m_controls.minute);
     m_controls.clearAlarm->setEnabled(false);

@@ -53,6 +53,7 @@ void IcsFileCommands::importFile()
                 result.error = path + u"\r\n"_s + result.error;
         }
         if (result.added > 0) {
+            m_state.noteTableEdited();
             m_calendar.DrawCalendarMonth(m_state.DisplayedMonth);
             m_form.refill();
             m_form.reselectRow();

@@ -90,6 +90,7 @@ void ListCommands::deleteDay()
                        question.title, question.text, MessageBox::Buttons::YesNo) == MessageBox::Answer::Yes;
         });
     if (hadEntries) {
+        m_state.noteTableEdited();
         m_form.refill();
         m_form.reselectRow();
     } else {

@@ -1,10 +1,10 @@
 // What a sync run changed in its copy of the table is carried over to the
 // live table, keeping the edits made while it ran.
 
+#include "../support/Entries.h"
 #include "app/SyncApply.h"
 #include "schedule/KeyForms.h"
 #include "schedule/ScheduleTable.h"
-#include "../support/Entries.h"
 
 #include <QTest>
 
@@ -72,8 +72,8 @@ void TestSyncApply::carriesTheRunOver_data()
         << QStringList{"A here", "B", "C", "A from there"} << 1;
     QTest::newRow("added on both sides")
         << QStringList{"+X"} << QStringList{"+mine"} << QStringList{"A", "B", "C", "mine", "X"} << 0;
-    QTest::newRow("edited there in place") << QStringList{"2=B there"} << QStringList{}
-                                           << QStringList{"A", "C", "B there"} << 0;
+    QTest::newRow("edited there in place")
+        << QStringList{"2=B there"} << QStringList{} << QStringList{"A", "C", "B there"} << 0;
     // The calendar resolves recurring keys for the month it shows: no edit.
     QTest::newRow("recurring, shown in another month meanwhile")
         << QStringList{"-3"} << QStringList{"3@2001/3/15"} << QStringList{"A", "B"} << 0;

@@ -6,7 +6,7 @@
 # - app/'s interfaces include no window.
 # Run as: cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
 set(core schedule settings ical caldav)
-set(windows calendar editor monthlist dialogs options)
+set(windows calendar editor monthlist dialogs options syncsetup)
 set(interfaces AppState AppServices CalendarControl CalendarAppearance FormHolder MonthListControl WindowOpeners)
 set(failures "")
 
@@ -28,11 +28,11 @@ foreach(file IN LISTS files)
     set(bad FALSE)
     if(NOT isCore EQUAL -1)
       if(included MATCHES "^(QtWidgets|QtGui)/|^Q(Widget|Label|Font|Color|Pixmap|Image|Icon|Painter|Screen|GuiApplication|Application|Window|Cursor)"
-         OR target MATCHES "^(calendar|editor|monthlist|dialogs|options|platform|app)$")
+         OR target MATCHES "^(calendar|editor|monthlist|dialogs|options|syncsetup|platform|app)$")
         set(bad TRUE)
       endif()
     endif()
-    if(folder STREQUAL "platform" AND target MATCHES "^(calendar|editor|monthlist|dialogs|options|app)$")
+    if(folder STREQUAL "platform" AND target MATCHES "^(calendar|editor|monthlist|dialogs|options|syncsetup|app)$")
       set(bad TRUE)
     endif()
     if(NOT isWindow EQUAL -1 AND NOT includesWindow EQUAL -1 AND NOT folder STREQUAL target)
