@@ -8,6 +8,7 @@
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QMutex>
 #include <QPointer>
 #include <QThread>
 
@@ -24,6 +25,15 @@ constexpr std::chrono::seconds SaveWait{60};
 
 } // namespace
 
+// The password as the keyring gave it, kept in memory between runs: the
+// keyring is asked once, not at every run.
+struct SyncService::Password
+{
+    QMutex mutex;
+    bool known = false;
+    QString text;
+};
+
 struct SyncService::Run
 {
     SyncSetup setup;
@@ -37,7 +47,8 @@ struct SyncService::Run
 };
 
 SyncService::SyncService(ScheduleTable &table, const QString &statePath, Hooks hooks, QObject *parent)
-    : QObject(parent), m_table(table), m_statePath(statePath), m_hooks(std::move(hooks))
+    : QObject(parent), m_table(table), m_statePath(statePath), m_hooks(std::move(hooks)),
+      m_password(std::make_shared<Password>())
 {
     m_timer.setSingleShot(true);
     // The wake-up may come a little late; the idle program wakes no more.
@@ -65,6 +76,7 @@ void SyncService::setSetup(const SyncSetup &setup)
 {
     m_setup = setup;
     m_failureTold.clear();
+    forgetPassword();
     if (!m_started)
         return;
     if (isSetUp())
@@ -134,7 +146,8 @@ void SyncService::startRun(bool askedByUser)
     QPointer<SyncService> self(this);
     const QString statePath = m_statePath;
     const auto readPassword = m_hooks.readPassword;
-    run->thread = QThread::create([run, self, statePath, readPassword] {
+    const std::shared_ptr<Password> kept = m_password;
+    run->thread = QThread::create([run, self, statePath, readPassword, kept] {
         std::future<bool> saved = run->saved.get_future();
         auto deliver = [&] {
             if (self)
@@ -146,8 +159,18 @@ void SyncService::startRun(bool askedByUser)
                     },
                     Qt::QueuedConnection);
         };
-        const Keyring::Result password =
-            readPassword ? readPassword(run->setup.user, run->setup.server) : Keyring::Result{};
+        Keyring::Result password;
+        {
+            QMutexLocker lock(&kept->mutex);
+            if (kept->known)
+                password = Keyring::Result{true, kept->text, {}};
+        }
+        if (!password.ok && readPassword) {
+            password = readPassword(run->setup.user, run->setup.server);
+            QMutexLocker lock(&kept->mutex);
+            kept->known = password.ok;
+            kept->text = password.password;
+        }
         if (!password.ok) {
             run->report.error =
                 password.error.isEmpty()
@@ -206,6 +229,9 @@ void SyncService::runEnded(const std::shared_ptr<Run> &run)
     if (!run->delivered)
         takeResult(run);
     m_lastReport = run->report;
+    // A failure may be a changed password: the next run asks the keyring.
+    if (!run->report.ok)
+        forgetPassword();
     m_run.reset();
     tellOutcome(*run);
     Q_EMIT runFinished();
@@ -218,6 +244,13 @@ void SyncService::runEnded(const std::shared_ptr<Run> &run)
         return;
     }
     armTimer(qBound(1, m_setup.intervalMinutes, 1440) * 60 * 1000);
+}
+
+void SyncService::forgetPassword()
+{
+    QMutexLocker lock(&m_password->mutex);
+    m_password->known = false;
+    m_password->text.clear();
 }
 
 void SyncService::tellOutcome(const Run &run)

@@ -72,6 +72,8 @@ Q_SIGNALS:
 
 private:
     struct Run;
+    struct Password;
+    void forgetPassword();
     void startRun(bool askedByUser);
     void takeResult(const std::shared_ptr<Run> &run);
     void runEnded(const std::shared_ptr<Run> &run);
@@ -89,5 +91,6 @@ private:
     bool m_exiting = false;
     QString m_failureTold;      // the failure last told; empty after a success
     std::shared_ptr<Run> m_run; // the run going on
+    std::shared_ptr<Password> m_password;
     CalDavSync::Report m_lastReport;
 };

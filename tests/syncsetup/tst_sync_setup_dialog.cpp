@@ -193,13 +193,13 @@ void TestSyncSetupDialog::checkReportsWhatItFound_data()
     QTest::addColumn<QString>("reported");
     QTest::addColumn<QStringList>("items");
 
-    const QList<CalDavDiscovery::Calendar> two{calendar(u"仕事"_s, u"https://dav.example.org/hana/work/"_s),
-                                               calendar(u"家族"_s, u"https://dav.example.org/hana/family/"_s)};
+    const QList<CalDavDiscovery::Calendar> two{
+        calendar(u"仕事"_s, u"https://dav.example.org/hana/work/"_s),
+        calendar(u"家族"_s, u"https://dav.example.org/hana/family/"_s)};
     QTest::newRow("two calendars") << true << QString() << two << true << u"2 件"_s
                                    << QStringList{u"仕事"_s, u"家族"_s, u"新しいカレンダー"_s};
-    QTest::newRow("none that holds events")
-        << true << QString() << QList<CalDavDiscovery::Calendar>{} << true << u"新しいカレンダー"_s
-        << QStringList{u"新しいカレンダー"_s};
+    QTest::newRow("none that holds events") << true << QString() << QList<CalDavDiscovery::Calendar>{} << true
+                                            << u"新しいカレンダー"_s << QStringList{u"新しいカレンダー"_s};
     QTest::newRow("wrong password") << false << u"ユーザー名かパスワードが違います"_s
                                     << QList<CalDavDiscovery::Calendar>{} << true
                                     << u"ユーザー名かパスワードが違います"_s
@@ -207,8 +207,9 @@ void TestSyncSetupDialog::checkReportsWhatItFound_data()
     QTest::newRow("offline") << false << u"サーバーに接続できません"_s << QList<CalDavDiscovery::Calendar>{}
                              << true << u"サーバーに接続できません"_s
                              << QStringList{u"仕事"_s, u"新しいカレンダー"_s};
-    QTest::newRow("server error") << false << u"サーバーのエラー (500)"_s << QList<CalDavDiscovery::Calendar>{}
-                                  << true << u"500"_s << QStringList{u"仕事"_s, u"新しいカレンダー"_s};
+    QTest::newRow("server error") << false << u"サーバーのエラー (500)"_s
+                                  << QList<CalDavDiscovery::Calendar>{} << true << u"500"_s
+                                  << QStringList{u"仕事"_s, u"新しいカレンダー"_s};
     QTest::newRow("stored password gone from the keyring")
         << true << QString() << two << false << u"パスワードを入力してください"_s
         << QStringList{u"仕事"_s, u"新しいカレンダー"_s};
@@ -290,7 +291,8 @@ void TestSyncSetupDialog::certificateTrustedByItsFingerprint()
 {
     QFETCH(bool, trusted);
     SetupWorld w;
-    const QByteArray sha = QByteArray::fromHex("00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF");
+    const QByteArray sha =
+        QByteArray::fromHex("00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF");
     const QString fingerprint = SyncSetupStore::fingerprintText(sha);
     CalDavDiscovery::Result untrusted;
     untrusted.error = u"証明書を検証できません"_s;
