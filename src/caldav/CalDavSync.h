@@ -37,10 +37,7 @@ public:
     struct Report
     {
         bool ok = false;
-        QString error; // why the run stopped, for the user
-        // The SHA-256 of the server's certificate when the run stopped
-        // because it did not verify, for the user to accept.
-        QByteArray untrustedCertificate;
+        QString error;           // why the run stopped, for the user
         int uploaded = 0;        // events made on the server
         int updatedThere = 0;    // events edited here, written over the server's
         int deletedThere = 0;    // events deleted on the server
@@ -50,6 +47,9 @@ public:
         QStringList conflicts;   // changed on both sides: the server's kept, the edit made anew
         QStringList untouched;   // events the table cannot hold, named once
         int requests = 0;        // HTTP requests of the run
+        // The SHA-256 of the server's certificate when the run stopped
+        // because it did not verify, for the user to accept.
+        QByteArray untrustedCertificate;
     };
 
     CalDavSync(DavClient &client, SyncStateStore &store, const QUrl &calendar);
