@@ -113,8 +113,8 @@ void SyncService::noteEdited()
         return;
     }
     // Coalesced: a run already due sooner stays as it is.
-    if (!m_timer.isActive() || m_timer.remainingTime() > AfterEditMs)
-        armTimer(AfterEditMs);
+    if (!m_timer.isActive() || m_timer.remainingTime() > m_afterEditMs)
+        armTimer(m_afterEditMs);
 }
 
 void SyncService::armTimer(int ms)

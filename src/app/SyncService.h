@@ -42,6 +42,8 @@ public:
 
     // A short while after an edit, so that several edits go up in one run.
     static constexpr int AfterEditMs = 5000;
+    // Tests shorten the wait after an edit.
+    void setAfterEditDelay(int ms) { m_afterEditMs = ms; }
 
     SyncService(ScheduleTable &table, const QString &statePath, Hooks hooks, QObject *parent = nullptr);
     ~SyncService() override;
@@ -85,6 +87,7 @@ private:
     Hooks m_hooks;
     SyncSetup m_setup;
     QTimer m_timer;
+    int m_afterEditMs = AfterEditMs;
     bool m_started = false;
     bool m_again = false;       // asked for while a run went on
     bool m_againByUser = false; // that ask came from the user
