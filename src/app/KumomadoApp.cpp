@@ -92,6 +92,7 @@ KumomadoApp::~KumomadoApp()
     if (g_running == this)
         g_running = nullptr;
     m_alarms.reset();
+    m_state.tableEdited = {};
     m_sync.reset();
     m_syncSetup.reset();
     m_options.reset();
@@ -402,7 +403,10 @@ void KumomadoApp::buildSync()
     m_sync = std::make_unique<SyncService>(m_state.table, SyncSetupStore::stateStorePath(m_schedulePath),
                                            std::move(hooks));
     m_sync->setSetup(SyncSetupStore::load(settingsStore()));
-    m_state.tableEdited = [this] { m_sync->noteEdited(); };
+    m_state.tableEdited = [this] {
+        if (m_sync)
+            m_sync->noteEdited();
+    };
     m_openers.syncNow = [this] { m_sync->syncNow(); };
     m_openers.syncIsSetUp = [this] { return m_sync->isSetUp(); };
 

@@ -12,6 +12,10 @@
 #include <QPointer>
 #include <QThread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <cstdio>
 #include <future>
@@ -95,8 +99,7 @@ void SyncService::start()
     if (m_started)
         return;
     m_started = true;
-    if (isSetUp())
-        startRun(false);
+    armTimer(AfterFirstPaintMs);
 }
 
 void SyncService::syncNow()
@@ -226,6 +229,11 @@ void SyncService::runEnded(const std::shared_ptr<Run> &run)
 {
     run->thread->deleteLater();
     run->thread = nullptr;
+#if defined(__GLIBC__)
+    // The run's thread had an allocation arena of its own, whose free pages
+    // the allocator would otherwise keep for the rest of the session.
+    malloc_trim(0);
+#endif
     if (!run->delivered)
         takeResult(run);
     m_lastReport = run->report;

@@ -42,6 +42,9 @@ public:
 
     // A short while after an edit, so that several edits go up in one run.
     static constexpr int AfterEditMs = 5000;
+    // The first run waits this long after the first paint, so that the
+    // frame is on the screen and the start-up's own work done before it.
+    static constexpr int AfterFirstPaintMs = 2000;
     // Tests shorten the wait after an edit.
     void setAfterEditDelay(int ms) { m_afterEditMs = ms; }
 
@@ -54,7 +57,8 @@ public:
     // A calendar is chosen and sync is switched on.
     bool isSetUp() const;
 
-    // After the first paint: the first run, and the timer from then on.
+    // After the first paint: the first run a little later, and the timer
+    // from then on.
     void start();
     // "今すぐ同期(&S)": a run now, or right after the one running.
     void syncNow();
