@@ -166,6 +166,7 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
         report.error = error;
         report.ok = error.isEmpty();
         report.requests = m_client.requestCount() - requestsBefore;
+        report.untrustedCertificate = report.ok ? QByteArray() : m_client.untrustedCertificate();
         return report;
     };
 

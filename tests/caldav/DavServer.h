@@ -23,6 +23,9 @@ public:
     // the same port with the same storage.
     void kill();
     QString error() const { return m_error; }
+    // Radicale only: serves HTTPS with this certificate and key (PEM files),
+    // from the next start() on.
+    void useTls(const QString &certificate, const QString &key);
 
     QUrl root() const;
     QString user() const { return QStringLiteral("alice"); }
@@ -34,4 +37,6 @@ private:
     int m_port = 0;
     QProcess m_process;
     QString m_error;
+    QString m_certificate;
+    QString m_key;
 };
