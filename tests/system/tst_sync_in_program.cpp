@@ -4,9 +4,9 @@
 // event the other device makes shows on the calendar's grid after
 // "今すぐ同期(&S)".
 #include "CalendarCells.h"
-#include "PrivateKeyring.h"
 #include "ScreenGrab.h"
 #include "caldav/DavServer.h"
+#include "support/PrivateKeyring.h"
 #include "support/SystemFixture.h"
 
 #include "caldav/CalDavDiscovery.h"
@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -90,8 +91,12 @@ private Q_SLOTS:
 
 void TestSyncInProgram::entriesGoUpAndEventsComeIn()
 {
+    QTemporaryDir keyringHome;
     PrivateKeyring keyring;
-    QVERIFY2(keyring.start(), qPrintable(keyring.error()));
+    QVERIFY2(keyring.startKeyring(keyringHome.filePath(u"data"_s), keyringHome.filePath(u"runtime"_s)),
+             qPrintable(keyring.error()));
+    // This process stores the password there, as the dialog would.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", keyring.busAddress().toLocal8Bit());
     DavServer server(DavServer::Kind::Radicale);
     QVERIFY2(server.start(), qPrintable(server.error()));
 
