@@ -4,6 +4,7 @@
 #include "caldav/SyncStateStore.h"
 #include "schedule/ScheduleTable.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,7 +31,10 @@
 // The run changes the table; the store learns at once of what was written to
 // the server, and of what came into the table only through commitPulled(),
 // which the caller calls after saving Cal.ini, so that a crash in between
-// pulls the same events again rather than taking them as removed here.
+// pulls the same events again rather than taking them as removed here. A run
+// that fails (the connection lost, a server error) leaves the table as it
+// was and has nothing for commitPulled(); the next run carries on from what
+// the store holds.
 class CalDavSync
 {
 public:
@@ -75,7 +79,7 @@ private:
     DavClient &m_client;
     SyncStateStore &m_store;
     QUrl m_calendar;
-    QList<SyncedEvent> m_pendingPut;
+    QHash<QString, SyncedEvent> m_pendingPut; // by href
     QStringList m_pendingDrop;
     QString m_pendingToken;
     QString m_pendingCtag;
