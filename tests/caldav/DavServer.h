@@ -12,8 +12,14 @@ class DavServer
 {
 public:
     enum class Kind { Radicale, Xandikos };
+    // Durable: the storage on disk, each write synced, as a server keeps
+    // it. Fast: the storage in memory (/dev/shm where there is one), where a
+    // sync costs nothing, for benchmarks that time the client and the
+    // server rather than the disk. (Radicale's own switch for its syncs,
+    // _filesystem_fsync, is not taken from a configuration file.)
+    enum class Storage { Durable, Fast };
 
-    explicit DavServer(Kind kind);
+    explicit DavServer(Kind kind, Storage storage = Storage::Durable);
     ~DavServer();
 
     // Starts the server and waits until its port answers; false with
