@@ -85,8 +85,9 @@ CalDavSync::Listing CalDavSync::list(const SyncState &state, QString *error)
             *error = failure("sync-collection", answer);
             return listing;
         }
-        // An expired token (403, 409) or a server without the report:
-        // everything is listed again below.
+        // An expired token (403, 409), one the server does not know, or a
+        // server without the report: everything is listed again below.
+        listing.tokenRefused = true;
     }
 
     const DavResponse marks = m_client.send(
@@ -125,6 +126,19 @@ CalDavSync::Listing CalDavSync::list(const SyncState &state, QString *error)
     listing.complete = true;
     listing.ok = true;
     return listing;
+}
+
+bool CalDavSync::hasLostItsEvents(const SyncState &state, const Listing &listing)
+{
+    bool knewAny = false;
+    for (const SyncedEvent &event : state.events) {
+        if (event.etag.isEmpty())
+            continue; // a create never confirmed may never have got there
+        if (listing.etags.contains(event.href))
+            return false;
+        knewAny = true;
+    }
+    return knewAny;
 }
 
 QHash<QString, QPair<QByteArray, QByteArray>> CalDavSync::fetch(const QStringList &hrefs, QString *error)
@@ -208,6 +222,17 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
     const Listing listing = list(state, &error);
     if (!listing.ok)
         return finish(error);
+
+    if (listing.tokenRefused && listing.complete && hasLostItsEvents(state, listing)) {
+        // The server knows neither its own token nor any event it had: its
+        // storage was lost or reset, as a user who deletes every event
+        // there shows as removals since the token instead. Nothing on the
+        // server was synced with this table any more, so the entries here
+        // are not removed but go up again, as on a first sync.
+        if (!m_store.apply({}, state.events.keys(), nullptr, nullptr))
+            return finish(m_store.error());
+        state.events.clear();
+    }
 
     bool wrote = false; // the calendar was changed by this run
     // Which slots of the table are the entries of which synced event; each

@@ -69,8 +69,10 @@ private:
         QString syncToken;
         QString ctag;
         bool unchanged = false;
+        bool tokenRefused = false; // the stored sync token was not taken
     };
     Listing list(const SyncState &state, QString *error);
+    static bool hasLostItsEvents(const SyncState &state, const Listing &listing);
     QHash<QString, QPair<QByteArray, QByteArray>> fetch(const QStringList &hrefs, QString *error);
     QString settledToken(const QString &token, const SyncState &state);
     QString hrefPath(const QString &href) const;

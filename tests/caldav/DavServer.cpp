@@ -53,6 +53,11 @@ void DavServer::kill()
     m_process.waitForFinished(5000);
 }
 
+void DavServer::wipeStorage()
+{
+    QDir(m_dir.filePath(QStringLiteral("store"))).removeRecursively();
+}
+
 bool DavServer::start()
 {
     if (!m_dir.isValid()) {

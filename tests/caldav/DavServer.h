@@ -28,6 +28,9 @@ public:
     // Ends the server at once, as a crash would; start() brings it back on
     // the same port with the same storage.
     void kill();
+    // Removes all the server stored, as a reset of its storage would; the
+    // server must be stopped.
+    void wipeStorage();
     QString error() const { return m_error; }
 
     QUrl root() const;

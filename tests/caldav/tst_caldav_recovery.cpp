@@ -3,6 +3,7 @@
 #include "caldav/CalDavDiscovery.h"
 #include "caldav/CalDavSync.h"
 #include "caldav/DavClient.h"
+#include "caldav/DavXml.h"
 #include "caldav/SyncStateStore.h"
 #include "support/Entries.h"
 
@@ -230,6 +231,39 @@ private Q_SLOTS:
         QCOMPARE(moved(after), 0);
         QCOMPARE(texts(table), expected);
         QCOMPARE(serverTexts(), expected);
+    }
+
+    void aServerThatLostItsStorageGetsTheEntriesAgain()
+    {
+        ScheduleTable table;
+        table.resetToEmpty();
+        table.append(oneOff(QStringLiteral("2027/8/1"), QStringLiteral("納涼会")));
+        table.append(oneOff(QStringLiteral("2027/8/11"), QStringLiteral("山の日")));
+        QVERIFY(sync(table).ok);
+        const QStringList before = texts(table);
+
+        // The server comes back with nothing: not the events, not the
+        // history its token stood for. The calendar is made again where it
+        // was, as its owner would.
+        m_server->kill();
+        m_server->wipeStorage();
+        QVERIFY2(m_server->start(), qPrintable(m_server->error()));
+        QCOMPARE(m_client
+                     ->send("MKCALENDAR", m_calendar, DavXml::mkcalendar(QStringLiteral("Kumomado")),
+                            {{"Content-Type", "application/xml; charset=utf-8"}})
+                     .status,
+                 201);
+
+        const CalDavSync::Report report = sync(table);
+        QVERIFY2(report.ok, qPrintable(report.error));
+        QCOMPARE(report.removedHere, 0);
+        QCOMPARE(report.uploaded, 2);
+        QCOMPARE(texts(table), before);
+        QCOMPARE(serverTexts(),
+                 (QStringList{QStringLiteral("2027/8/1 納涼会"), QStringLiteral("2027/8/11 山の日")}));
+        const CalDavSync::Report after = sync(table);
+        QVERIFY2(after.ok, qPrintable(after.error));
+        QCOMPARE(moved(after), 0);
     }
 
     void withoutSyncCollectionTheListingOfETagsKeepsBothSides_data()
