@@ -1,7 +1,8 @@
 // Times the CalDAV sync against a Radicale started here on localhost with
 // temporary storage, each figure with its number of requests:
 //
-//   bench_caldav [calendar size, 10000] [upload size, 2000; 0 for none] [--durable]
+//   bench_caldav [calendar size, 10000] [upload size, 2000; 0 for none]
+//                [--texts N, 10] [--durable]
 //
 // (a) A calendar of that many events, put on the server in one request
 //     (Radicale takes a whole calendar by a PUT on the collection), is
@@ -13,8 +14,8 @@
 //
 // The server's storage is in memory (where syncing it to disk costs nothing)
 // unless --durable, so that the figures are the client's and Radicale's work
-// rather than the disk's. Entries share ten texts, so that matching entries
-// to events meets many entries of one text.
+// rather than the disk's. Entries share ten texts (or N), so that matching
+// entries to events meets many entries of one text.
 
 #include "../tests/caldav/DavServer.h"
 #include "caldav/CalDavDiscovery.h"
@@ -26,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -35,9 +37,11 @@ QDate dayOf(int i)
     return QDate(2000, 1, 1).addDays(i);
 }
 
+int textCount = 10;
+
 QString textOf(int i)
 {
-    return QStringLiteral("定例 %1").arg(i % 10);
+    return QStringLiteral("定例 %1").arg(i % textCount);
 }
 
 QUrl makeCalendar(DavClient &client, const QUrl &root)
@@ -93,6 +97,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     const bool durable = arguments.removeAll(QStringLiteral("--durable")) > 0;
+    if (const int at = arguments.indexOf(QStringLiteral("--texts")); at >= 0) {
+        textCount = std::max(1, arguments.value(at + 1).toInt());
+        arguments.remove(at, std::min(2, static_cast<int>(arguments.size()) - at));
+    }
     const int calendarSize = arguments.value(0, QStringLiteral("10000")).toInt();
     const int uploadSize = arguments.value(1, QStringLiteral("2000")).toInt();
 
@@ -102,7 +110,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Radicale did not start: %s\n", qPrintable(server.error()));
         return 1;
     }
-    std::printf("Radicale, storage %s\n", durable ? "on disk, synced" : "in memory (/dev/shm)");
+    std::printf("Radicale, storage %s; entries of %d texts\n",
+                durable ? "on disk, synced" : "in memory (/dev/shm)", textCount);
     DavClient client({server.root(), server.user(), server.password()}, 600000);
     QTemporaryDir home;
 
