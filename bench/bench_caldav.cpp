@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -72,21 +73,25 @@ bool putWholeCalendar(DavClient &client, const QUrl &calendar, int count)
     return put.ok();
 }
 
-void print(const char *what, int count, const CalDavSync::Report &report, qint64 ms)
+// Processor time of this process alone, the server's not counted.
+long long clientCpuMs()
 {
-    std::printf("%-24s %6d entries: %5d requests, %8lld ms, %d pulled, %d uploaded%s%s\n", what, count,
-                report.requests, static_cast<long long>(ms), report.pulled, report.uploaded,
-                report.ok ? "" : ", failed: ", qPrintable(report.error));
-    std::fflush(stdout);
+    return static_cast<long long>(std::clock()) * 1000 / CLOCKS_PER_SEC;
 }
 
 CalDavSync::Report timedRun(CalDavSync &engine, ScheduleTable &table, const char *what, int count)
 {
     QElapsedTimer timer;
     timer.start();
+    const long long cpuBefore = clientCpuMs();
     CalDavSync::Report report = engine.run(table);
     engine.commitPulled();
-    print(what, count, report, timer.elapsed());
+    std::printf("%-24s %6d entries: %5d requests, %8lld ms (client's processor %6lld ms), %d pulled, "
+                "%d uploaded%s%s\n",
+                what, count, report.requests, static_cast<long long>(timer.elapsed()),
+                clientCpuMs() - cpuBefore, report.pulled, report.uploaded,
+                report.ok ? "" : ", failed: ", qPrintable(report.error));
+    std::fflush(stdout);
     return report;
 }
 

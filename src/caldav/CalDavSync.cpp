@@ -204,6 +204,7 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
             report.pulled = report.removedHere = 0;
             report.broughtBack.clear();
             report.conflicts.clear();
+            report.untouched.clear(); // named by the run that completes
         }
         return report;
     };

@@ -24,9 +24,14 @@
 // - an event new or changed there comes into the table; removed there, its
 //   entries leave the table;
 // - an event the table cannot hold (a weekly rule, ...) stays untouched on
-//   the server and is reported once.
+//   the server and is reported once;
+// - a server that lost its storage (it takes the stored token no more and
+//   lists none of the events it had) gets the entries again, as on a first
+//   sync, rather than their leaving the table.
 // A 412 on a write means the event changed in between: it is fetched and
-// the rules above run again with what the server now has.
+// the rules above run again with what the server now has, in which a write
+// of this run whose answer was lost (and which Qt Network sent again) shows
+// as done.
 //
 // The run changes the table; the store learns at once of what was written to
 // the server, and of what came into the table only through commitPulled(),
