@@ -113,7 +113,13 @@ Result discover(DavClient &client, const QUrl &start)
         result.untrustedCertificate = listed.untrustedCertificate;
         return result;
     }
-    for (const DavXml::Response &response : DavXml::parse(listed.body).responses) {
+    // A list cut off on the way would name only some of the calendars.
+    const DavXml::Multistatus members = DavXml::parse(listed.body);
+    if (!members.ok) {
+        result.error = QStringLiteral("カレンダーの一覧が途中で切れたか、読めません");
+        return result;
+    }
+    for (const DavXml::Response &response : members.responses) {
         if (isEventCalendar(response))
             result.calendars.append(calendarOf(listed.url, response));
     }

@@ -18,8 +18,12 @@ constexpr int FetchBatch = 500;
 
 QString failure(const char *what, const DavResponse &response)
 {
-    const QString why =
-        response.error.isEmpty() ? QStringLiteral("HTTP %1").arg(response.status) : response.error;
+    QString why = response.error;
+    if (why.isEmpty()) {
+        // A multistatus that does not parse came cut off, most often.
+        why = response.ok() ? QStringLiteral("応答が途中で切れたか、読めません")
+                            : QStringLiteral("HTTP %1").arg(response.status);
+    }
     return QStringLiteral("%1: %2").arg(QLatin1String(what), why);
 }
 
@@ -81,8 +85,9 @@ CalDavSync::Listing CalDavSync::list(const SyncState &state, QString *error)
             *error = failure("sync-collection", answer);
             return listing;
         }
-        // An expired token (403, 409) or a server without the report:
-        // everything is listed again below.
+        // An expired token (403, 409), one the server does not know, or a
+        // server without the report: everything is listed again below.
+        listing.tokenRefused = true;
     }
 
     const DavResponse marks = m_client.send(
@@ -123,6 +128,19 @@ CalDavSync::Listing CalDavSync::list(const SyncState &state, QString *error)
     return listing;
 }
 
+bool CalDavSync::hasLostItsEvents(const SyncState &state, const Listing &listing)
+{
+    bool knewAny = false;
+    for (const SyncedEvent &event : state.events) {
+        if (event.etag.isEmpty())
+            continue; // a create never confirmed may never have got there
+        if (listing.etags.contains(event.href))
+            return false;
+        knewAny = true;
+    }
+    return knewAny;
+}
+
 QHash<QString, QPair<QByteArray, QByteArray>> CalDavSync::fetch(const QStringList &hrefs, QString *error)
 {
     QHash<QString, QPair<QByteArray, QByteArray>> events;
@@ -148,8 +166,9 @@ bool CalDavSync::commitPulled()
 {
     if (m_pendingPut.isEmpty() && m_pendingDrop.isEmpty() && !m_pendingMarks)
         return true;
-    const bool ok = m_store.apply(m_pendingPut, m_pendingDrop, m_pendingMarks ? &m_pendingToken : nullptr,
-                                  m_pendingMarks ? &m_pendingCtag : nullptr);
+    const bool ok =
+        m_store.apply(m_pendingPut.values(), m_pendingDrop, m_pendingMarks ? &m_pendingToken : nullptr,
+                      m_pendingMarks ? &m_pendingCtag : nullptr);
     if (ok) {
         m_pendingPut.clear();
         m_pendingDrop.clear();
@@ -162,17 +181,34 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
 {
     Report report;
     const int requestsBefore = m_client.requestCount();
+    // What an earlier run took into this same table is in it still; until
+    // the store has it, no run can tell those entries from new ones.
+    if (!commitPulled()) {
+        report.error = m_store.error();
+        return report;
+    }
+    // A run that fails leaves the table as it was and takes nothing in: the
+    // caller may then save the table or not, and the next run pulls the
+    // same events again. What it wrote to the server is in the store
+    // already, and concerns only entries the table held before.
+    const ScheduleTable before = table;
     auto finish = [&](const QString &error) {
         report.error = error;
         report.ok = error.isEmpty();
         report.requests = m_client.requestCount() - requestsBefore;
         report.untrustedCertificate = report.ok ? QByteArray() : m_client.untrustedCertificate();
+        if (!report.ok) {
+            table = before;
+            m_pendingPut.clear();
+            m_pendingDrop.clear();
+            m_pendingMarks = false;
+            report.pulled = report.removedHere = 0;
+            report.broughtBack.clear();
+            report.conflicts.clear();
+            report.untouched.clear(); // named by the run that completes
+        }
         return report;
     };
-
-    // What an earlier run took into this same table is in it still.
-    if (!commitPulled())
-        return finish(m_store.error());
 
     SyncState state = m_store.load();
     const QString calendarName = m_calendar.toString();
@@ -189,11 +225,26 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
     if (!listing.ok)
         return finish(error);
 
+    if (listing.tokenRefused && listing.complete && hasLostItsEvents(state, listing)) {
+        // The server knows neither its own token nor any event it had: its
+        // storage was lost or reset, as a user who deletes every event
+        // there shows as removals since the token instead. Nothing on the
+        // server was synced with this table any more, so the entries here
+        // are not removed but go up again, as on a first sync.
+        if (!m_store.apply({}, state.events.keys(), nullptr, nullptr))
+            return finish(m_store.error());
+        state.events.clear();
+    }
+
     bool wrote = false; // the calendar was changed by this run
-    // Which slots of the table are the entries of which synced event.
+    // Which slots of the table are the entries of which synced event; each
+    // entry is found by a hash of all it holds, so that many entries of one
+    // text cost no more than as many of different texts.
     const int originalEnd = table.walkEnd();
-    QMultiHash<QString, int> slotsByText;
-    table.forEachUsed([&](int index, const ScheduleEntry &entry) { slotsByText.insert(entry.text, index); });
+    QHash<QString, QVector<int>> slotsByEntry;
+    table.forEachUsed([&](int index, const ScheduleEntry &entry) {
+        slotsByEntry[EventText::sameEntryKey(entry)].append(index);
+    });
     QVector<bool> claimed(table.slotCount(), false);
     QHash<QString, QList<int>> slotsOf;
     for (const SyncedEvent &event : std::as_const(state.events)) {
@@ -201,13 +252,10 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
             continue;
         QList<int> slots;
         for (const ScheduleEntry &entry : event.entries) {
-            for (auto it = slotsByText.constFind(entry.text);
-                 it != slotsByText.constEnd() && it.key() == entry.text; ++it) {
-                if (!claimed.at(it.value()) && EventText::sameEntry(table.at(it.value()), entry)) {
-                    claimed[it.value()] = true;
-                    slots.append(it.value());
-                    break;
-                }
+            const auto same = slotsByEntry.find(EventText::sameEntryKey(entry));
+            if (same != slotsByEntry.end() && !same->isEmpty()) {
+                claimed[same->last()] = true;
+                slots.append(same->takeLast());
             }
         }
         // Any entry left keeps the event: removing one day of several is
@@ -217,33 +265,37 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
     }
     // Edited here: an event of one entry none of which is left, and a new
     // entry of the same kind that keeps its text or its date.
-    QMultiHash<QString, int> slotsByKey;
+    auto kindOf = [](const ScheduleEntry &e) {
+        return QString(QLatin1Char(e.everyYear ? 'y' : '-')) + QLatin1Char(e.everyMonth ? 'm' : '-') +
+               QString::number(e.weekNumber) + QLatin1Char('/') + QString::number(e.weekdayNumber) +
+               QLatin1Char('/');
+    };
+    QHash<QString, QVector<int>> unclaimedByText;
+    QHash<QString, QVector<int>> unclaimedByDate;
     table.forEachUsed([&](int index, const ScheduleEntry &entry) {
-        if (!claimed.at(index))
-            slotsByKey.insert(entry.dateKey.text(), index);
+        if (claimed.at(index))
+            return;
+        unclaimedByText[kindOf(entry) + entry.text].append(index);
+        unclaimedByDate[kindOf(entry) + entry.dateKey.text()].append(index);
     });
+    // The last unclaimed slot under the key, or -1; slots claimed since
+    // are dropped on the way, so each is looked at once.
+    auto takeUnclaimed = [&](QHash<QString, QVector<int>> &slots, const QString &key) {
+        const auto it = slots.find(key);
+        if (it == slots.end())
+            return -1;
+        while (!it->isEmpty() && claimed.at(it->last()))
+            it->removeLast();
+        return it->isEmpty() ? -1 : it->takeLast();
+    };
     QHash<QString, int> editedSlot;
     for (const SyncedEvent &event : std::as_const(state.events)) {
         if (!event.held || slotsOf.contains(event.href) || event.entries.size() != 1)
             continue;
         const ScheduleEntry &was = event.entries.first();
-        auto sameKind = [&](int index) {
-            const ScheduleEntry &e = table.at(index);
-            return !claimed.at(index) && e.everyYear == was.everyYear && e.everyMonth == was.everyMonth &&
-                   e.weekNumber == was.weekNumber && e.weekdayNumber == was.weekdayNumber;
-        };
-        int found = -1;
-        for (auto it = slotsByText.constFind(was.text);
-             found < 0 && it != slotsByText.constEnd() && it.key() == was.text; ++it) {
-            if (sameKind(it.value()))
-                found = it.value();
-        }
-        const QString key = was.dateKey.text();
-        for (auto it = slotsByKey.constFind(key); found < 0 && it != slotsByKey.constEnd() && it.key() == key;
-             ++it) {
-            if (sameKind(it.value()))
-                found = it.value();
-        }
+        int found = takeUnclaimed(unclaimedByText, kindOf(was) + was.text);
+        if (found < 0)
+            found = takeUnclaimed(unclaimedByDate, kindOf(was) + was.dateKey.text());
         if (found >= 0) {
             claimed[found] = true;
             editedSlot.insert(event.href, found);
@@ -266,6 +318,25 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
             table.append(entry);
     };
 
+    // A create the server never confirmed (the connection broke) is made
+    // again below when the server does not list it; listed, it is taken
+    // as any other event. That it is not there is a matter of the store
+    // and the server alone, so the store learns of it at once.
+    QStringList unconfirmed;
+    for (auto it = state.events.begin(); it != state.events.end();) {
+        if (it->etag.isEmpty() && !listing.etags.contains(it.key())) {
+            for (int index : slotsOf.value(it.key()))
+                claimed[index] = false;
+            slotsOf.remove(it.key());
+            unconfirmed.append(it.key());
+            it = state.events.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!unconfirmed.isEmpty() && !m_store.apply({}, unconfirmed, nullptr, nullptr))
+        return finish(m_store.error());
+
     // The server's side: what changed or went since the last sync.
     QStringList removed;
     QStringList changed;
@@ -278,21 +349,6 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
         for (const QString &href : listing.removed) {
             if (state.events.contains(href))
                 removed.append(href);
-        }
-    }
-    // A create the server never confirmed (the connection broke) is made
-    // again below when the server does not list it; listed, it is taken
-    // as any other event.
-    for (auto it = state.events.begin(); it != state.events.end();) {
-        if (it->etag.isEmpty() && !listing.etags.contains(it.key())) {
-            for (int index : slotsOf.value(it.key()))
-                claimed[index] = false;
-            slotsOf.remove(it.key());
-            removed.removeAll(it.key());
-            m_pendingDrop.append(it.key());
-            it = state.events.erase(it);
-        } else {
-            ++it;
         }
     }
     for (auto it = listing.etags.constBegin(); it != listing.etags.constEnd(); ++it) {
@@ -354,6 +410,12 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
                 ++report.pulled;
             }
             event.entries = reading.entries;
+        } else if (editedSlot.contains(href) && reading.entries.size() == 1 &&
+                   EventText::sameEntry(reading.entries.first(), table.at(editedSlot.value(href)))) {
+            // The server holds the edit here already: this program wrote it,
+            // and the answer was lost on the way.
+            slotsOf.insert(href, {editedSlot.take(href)});
+            event.entries = reading.entries;
         } else if (editedSlot.contains(href)) {
             // Changed on both sides: the server's version is taken, and the
             // edit here goes up as an event of its own.
@@ -367,7 +429,7 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
             report.broughtBack.append(reading.label);
             event.entries = reading.entries;
         }
-        m_pendingPut.append(event);
+        m_pendingPut.insert(href, event);
         state.events.insert(href, event);
     };
     for (auto it = fetched.constBegin(); it != fetched.constEnd(); ++it)
@@ -428,7 +490,7 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
         if (deleted.ok() || deleted.status == 404) {
             if (!m_store.dropEvent(event.href))
                 return finish(m_store.error());
-            m_pendingPut.removeIf([&](const SyncedEvent &e) { return e.href == event.href; });
+            m_pendingPut.remove(event.href);
             state.events.remove(event.href);
             ++report.deletedThere;
         } else if (deleted.status == 412) {
@@ -480,7 +542,23 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
             m_client.send("PUT", urlOf(event.href), event.ics,
                           {{"If-None-Match", "*"}, {"Content-Type", "text/calendar; charset=utf-8"}});
         if (made.status == 412) {
-            // The name is taken already: the entry goes up under another UID.
+            // The name is taken already. By this very event, when an answer
+            // was lost and the request went out again: then it is there.
+            const auto there = fetch({event.href}, &error);
+            if (!error.isEmpty()) {
+                confirm();
+                return finish(error);
+            }
+            const auto found = there.constFind(event.href);
+            if (found != there.constEnd() && EventText::uidOf(found->second) == event.uid) {
+                event.etag = found->first;
+                event.ics = found->second;
+                confirmed.append(event);
+                state.events.insert(event.href, event);
+                ++report.uploaded;
+                continue;
+            }
+            // By another: the entry goes up under another UID.
             const SyncedEvent renamed = newEvent(event.entries.first());
             if (!m_store.apply({renamed}, {event.href}, nullptr, nullptr))
                 return finish(m_store.error());

@@ -4,6 +4,7 @@
 #include "caldav/SyncStateStore.h"
 #include "schedule/ScheduleTable.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,14 +24,22 @@
 // - an event new or changed there comes into the table; removed there, its
 //   entries leave the table;
 // - an event the table cannot hold (a weekly rule, ...) stays untouched on
-//   the server and is reported once.
+//   the server and is reported once;
+// - a server that lost its storage (it takes the stored token no more and
+//   lists none of the events it had) gets the entries again, as on a first
+//   sync, rather than their leaving the table.
 // A 412 on a write means the event changed in between: it is fetched and
-// the rules above run again with what the server now has.
+// the rules above run again with what the server now has, in which a write
+// of this run whose answer was lost (and which Qt Network sent again) shows
+// as done.
 //
 // The run changes the table; the store learns at once of what was written to
 // the server, and of what came into the table only through commitPulled(),
 // which the caller calls after saving Cal.ini, so that a crash in between
-// pulls the same events again rather than taking them as removed here.
+// pulls the same events again rather than taking them as removed here. A run
+// that fails (the connection lost, a server error) leaves the table as it
+// was and has nothing for commitPulled(); the next run carries on from what
+// the store holds.
 class CalDavSync
 {
 public:
@@ -68,8 +77,10 @@ private:
         QString syncToken;
         QString ctag;
         bool unchanged = false;
+        bool tokenRefused = false; // the stored sync token was not taken
     };
     Listing list(const SyncState &state, QString *error);
+    static bool hasLostItsEvents(const SyncState &state, const Listing &listing);
     QHash<QString, QPair<QByteArray, QByteArray>> fetch(const QStringList &hrefs, QString *error);
     QString settledToken(const QString &token, const SyncState &state);
     QString hrefPath(const QString &href) const;
@@ -78,7 +89,7 @@ private:
     DavClient &m_client;
     SyncStateStore &m_store;
     QUrl m_calendar;
-    QList<SyncedEvent> m_pendingPut;
+    QHash<QString, SyncedEvent> m_pendingPut; // by href
     QStringList m_pendingDrop;
     QString m_pendingToken;
     QString m_pendingCtag;

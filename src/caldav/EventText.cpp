@@ -61,4 +61,26 @@ bool sameEntry(const ScheduleEntry &a, const ScheduleEntry &b)
            a.keptAsRead == b.keptAsRead;
 }
 
+QString sameEntryKey(const ScheduleEntry &e)
+{
+    // The fields sameEntry compares, each ended by a character no Cal.ini
+    // field holds.
+    const QChar end(0x1f);
+    return e.dateKey.text() + end + QString::number(e.weekNumber) + end + QString::number(e.weekdayNumber) +
+           end + QLatin1Char(e.everyYear ? 'y' : '-') + QLatin1Char(e.everyMonth ? 'm' : '-') +
+           QLatin1Char(e.keptAsRead ? 'k' : '-') + end + QString::number(e.colorNumber) + end + e.alarm +
+           end + e.text;
+}
+
+QString uidOf(const QByteArray &ics)
+{
+    // Folded lines are unfolded first (RFC 5545, 3.1).
+    static const QRegularExpression fold(QStringLiteral("\r?\n[ \t]"));
+    static const QRegularExpression uidLine(QStringLiteral("^UID(;[^:\r\n]*)?:([^\r\n]*)"),
+                                            QRegularExpression::MultilineOption);
+    const QString text = QString::fromUtf8(ics).remove(fold);
+    const QRegularExpressionMatch match = uidLine.match(text);
+    return match.hasMatch() ? match.captured(2).trimmed() : QString();
+}
+
 } // namespace EventText

@@ -27,5 +27,11 @@ Reading toEntries(const QByteArray &ics);
 
 // Two entries are the same when everything Cal.ini holds of them is.
 bool sameEntry(const ScheduleEntry &a, const ScheduleEntry &b);
+// A key that two entries share exactly when sameEntry takes them as the
+// same, for finding an entry among many by hash.
+QString sameEntryKey(const ScheduleEntry &entry);
+
+// The UID of the text's event; empty when it has none.
+QString uidOf(const QByteArray &ics);
 
 } // namespace EventText

@@ -1,13 +1,23 @@
 #include "DavServer.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 
 namespace {
+
+QString temporaryTemplate(DavServer::Storage storage)
+{
+    const QString memory = QStringLiteral("/dev/shm");
+    const QString base =
+        storage == DavServer::Storage::Fast && QFileInfo(memory).isWritable() ? memory : QDir::tempPath();
+    return base + QStringLiteral("/davserver-XXXXXX");
+}
 
 int freePort()
 {
@@ -18,7 +28,7 @@ int freePort()
 
 } // namespace
 
-DavServer::DavServer(Kind kind) : m_kind(kind)
+DavServer::DavServer(Kind kind, Storage storage) : m_kind(kind), m_dir(temporaryTemplate(storage))
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
 }
@@ -48,6 +58,11 @@ void DavServer::kill()
 {
     m_process.kill();
     m_process.waitForFinished(5000);
+}
+
+void DavServer::wipeStorage()
+{
+    QDir(m_dir.filePath(QStringLiteral("store"))).removeRecursively();
 }
 
 bool DavServer::start()

@@ -12,8 +12,14 @@ class DavServer
 {
 public:
     enum class Kind { Radicale, Xandikos };
+    // Durable: the storage on disk, each write synced, as a server keeps
+    // it. Fast: the storage in memory (/dev/shm where there is one), where a
+    // sync costs nothing, for benchmarks that time the client and the
+    // server rather than the disk. (Radicale's own switch for its syncs,
+    // _filesystem_fsync, is not taken from a configuration file.)
+    enum class Storage { Durable, Fast };
 
-    explicit DavServer(Kind kind);
+    explicit DavServer(Kind kind, Storage storage = Storage::Durable);
     ~DavServer();
 
     // Starts the server and waits until its port answers; false with
@@ -22,6 +28,9 @@ public:
     // Ends the server at once, as a crash would; start() brings it back on
     // the same port with the same storage.
     void kill();
+    // Removes all the server stored, as a reset of its storage would; the
+    // server must be stopped.
+    void wipeStorage();
     QString error() const { return m_error; }
     // Radicale only: serves HTTPS with this certificate and key (PEM files),
     // from the next start() on.

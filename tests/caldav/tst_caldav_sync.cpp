@@ -165,6 +165,14 @@ private Q_SLOTS:
             QVERIFY2(!calendar.url.path().contains(QLatin1String("contacts")),
                      qPrintable(calendar.url.toString()));
 
+        // A principal's address leads to the same home and calendars.
+        const CalDavDiscovery::Result fromPrincipal = CalDavDiscovery::discover(*m_client, found.principal);
+        QVERIFY2(fromPrincipal.ok, qPrintable(fromPrincipal.error));
+        QCOMPARE(fromPrincipal.home, found.home);
+        QVERIFY(std::any_of(fromPrincipal.calendars.cbegin(), fromPrincipal.calendars.cend(),
+                            [&](const CalDavDiscovery::Calendar &c) { return c.url == m_calendar; }));
+        QCOMPARE(fromPrincipal.calendars.size(), found.calendars.size());
+
         // A calendar's own address gives that calendar alone.
         const CalDavDiscovery::Result direct = CalDavDiscovery::discover(*m_client, m_calendar);
         QVERIFY2(direct.ok, qPrintable(direct.error));
