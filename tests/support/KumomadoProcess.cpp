@@ -1,5 +1,7 @@
 #include "support/KumomadoProcess.h"
 
+#include <QRegularExpression>
+
 #include <csignal>
 
 KumomadoProcess::KumomadoProcess(const XSession &session, const TestWorld &world)
@@ -94,8 +96,8 @@ QString KumomadoProcess::describe() const
                        : QStringLiteral("the program runs");
     for (const QString &id : m_session.windowsOfPid(pid())) {
         const QRect place = m_session.geometry(id);
-        const bool viewable = m_session.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id})
-                                  .contains(QStringLiteral("IsViewable"));
+        const QString info = m_session.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+        const bool viewable = info.contains(QStringLiteral("IsViewable"));
         text += QStringLiteral("; window %1 at %2,%3 %4x%5 %6")
                     .arg(id)
                     .arg(place.x())
@@ -103,6 +105,21 @@ QString KumomadoProcess::describe() const
                     .arg(place.width())
                     .arg(place.height())
                     .arg(viewable ? QStringLiteral("viewable") : QStringLiteral("not viewable"));
+        if (!viewable) {
+            // Whether the window manager took the window in and what it made
+            // of it tell a lost map from a window hidden on purpose.
+            static const QRegularExpression mapState(QStringLiteral("Map State: (\\w+)"));
+            const QString tree = m_session.run(QStringLiteral("xwininfo"),
+                                               {QStringLiteral("-id"), id, QStringLiteral("-tree")});
+            static const QRegularExpression parent(QStringLiteral("Parent window id: (\\S+)"));
+            text += QStringLiteral(" (map state %1, parent %2, %3)")
+                        .arg(mapState.match(info).captured(1), parent.match(tree).captured(1),
+                             m_session
+                                 .run(QStringLiteral("xprop"),
+                                      {QStringLiteral("-id"), id, QStringLiteral("WM_STATE"),
+                                       QStringLiteral("_NET_WM_STATE")})
+                                 .simplified());
+        }
     }
     if (qEnvironmentVariableIsSet("KUMOMADO_TEST_STACKS") && m_process.state() != QProcess::NotRunning)
         text += QLatin1Char('\n') +

@@ -201,12 +201,14 @@ bool XSession::start(const Options &options)
         m_wm->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         const bool wmUp = waitFor(
             [this] {
+                // Set once openbox has read its configuration and set up
+                // its desktops, shortly before it takes in windows.
                 return run(QStringLiteral("xprop"),
-                           {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                    .contains(QStringLiteral("window id"));
+                           {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")})
+                    .contains(QStringLiteral("WINDOW"));
             },
             10000);
-        if (!wmUp) {
+        if (!wmUp || !waitForWindowManagerToManage()) {
             m_error = QStringLiteral("openbox did not come up");
             return false;
         }
@@ -236,6 +238,44 @@ bool XSession::start(const Options &options)
         }
     }
     return true;
+}
+
+bool XSession::waitForWindowManagerToManage()
+{
+    // openbox announces itself on the root window before it handles maps,
+    // and a window mapped in that moment is at times never taken in: it
+    // stays unmapped for good. Probe windows, a new one each second until
+    // one is mapped, tell that it handles them.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        QProcess probe;
+        probe.setProcessEnvironment(environment());
+        probe.setStandardOutputFile(QProcess::nullDevice());
+        probe.setStandardErrorFile(QProcess::nullDevice());
+        const QString name = QStringLiteral("kumomado-test-probe-%1").arg(attempt);
+        probe.start(QStringLiteral("xev"),
+                    {QStringLiteral("-geometry"), QStringLiteral("1x1+0+0"), QStringLiteral("-name"), name});
+        if (!probe.waitForStarted(5000))
+            return false;
+        const bool managed = waitFor(
+            [&] {
+                const QString id =
+                    run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                                    QStringLiteral("^%1$").arg(name)})
+                        .section(QLatin1Char('\n'), 0, 0)
+                        .trimmed();
+                return !id.isEmpty() && run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id})
+                                            .contains(QStringLiteral("IsViewable"));
+            },
+            1000);
+        probe.terminate();
+        if (!probe.waitForFinished(3000)) {
+            probe.kill();
+            probe.waitForFinished(3000);
+        }
+        if (managed)
+            return true;
+    }
+    return false;
 }
 
 QProcessEnvironment XSession::environment() const

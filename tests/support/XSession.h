@@ -90,6 +90,7 @@ public:
 
 private:
     bool start(const Options &options);
+    bool waitForWindowManagerToManage();
     bool startXvfb(const Options &options);
     bool startWeston(const Options &options);
 
