@@ -114,7 +114,7 @@ for page in "$share/man/man1/kumomado.1.gz" "$share/man/ja/man1/kumomado.1.gz"; 
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$page: $warnings"
   text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null) || fail "man -l $page failed"
-  for word in --export-ics --import-ics --version --help Cal.ini Kumomado.conf autostart/kumomado.desktop 64; do
+  for word in --export-ics --import-ics --sync-setup --sync --version --help Cal.ini Kumomado.conf autostart/kumomado.desktop 64; do
     grep -qF -- "$word" <<<"$text" || fail "$page does not mention $word"
   done
   zcat "$page" | grep -q "^\.TH KUMOMADO 1 .*\"Kumomado $version\"" || fail "$page is not of version $version"

@@ -122,6 +122,11 @@ private Q_SLOTS:
     // The order of these matters: each goes on from what the one before left.
     void syncBeforeSetupSaysHow()
     {
+        const Outcome help = kumomado({QStringLiteral("--help")});
+        QCOMPARE(help.status, 0);
+        QVERIFY(help.out.contains(QStringLiteral("--sync-setup URL --user 名前")));
+        QVERIFY(help.out.contains(QStringLiteral("--sync ")));
+
         const Outcome outcome = kumomado({QStringLiteral("--sync")});
         QCOMPARE(outcome.status, 1);
         QVERIFY2(outcome.err.contains(QStringLiteral("--sync-setup")), qPrintable(outcome.err));
