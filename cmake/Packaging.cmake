@@ -23,7 +23,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Sorano <kumomado@example.com>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://kumomado.example/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The calendar's Japanese glyphs, and the toolkit's own buttons in Japanese:
-# it runs without them, but shows less.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-translations-l10n")
+# it runs without them, but shows less. The keyring library reaches the
+# Secret Service through libsecret, which it loads only when there.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-translations-l10n, libsecret-1-0")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

@@ -13,6 +13,8 @@ packages=(
   libical-dev
   # The CalDAV engine's sync-state store.
   libsqlite3-dev
+  # The sync password in the desktop's keyring (Secret Service or KWallet).
+  qtkeychain-qt6-dev
   fonts-noto-cjk
   # The toolkit's own texts (message-box buttons, dialogs) in Japanese.
   qt6-translations-l10n
@@ -46,6 +48,10 @@ if [ "${1:-}" = "--test" ]; then
   # The CalDAV engine's tests: two independent servers started on localhost
   # with temporary storage, and an independent client for the other device.
   packages+=(radicale xandikos python3-caldav)
+  # The keyring's real path: a Secret Service (gnome-keyring-daemon) that the
+  # keyring test starts in a private session bus, and the self-signed
+  # certificate the HTTPS test makes for its server.
+  packages+=(gnome-keyring openssl)
 fi
 
 missing=()

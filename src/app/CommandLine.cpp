@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "app/SyncCommands.h"
+#include "caldav/SyncSetup.h"
+
 #include "ical/IcsExport.h"
 #include "ical/IcsFile.h"
 #include "ical/IcsImport.h"
@@ -13,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 #include <cstdio>
 #include <optional>
@@ -21,17 +25,40 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Command { Help, Version, ExportIcs, ImportIcs };
+enum class Command { Help, Version, ExportIcs, ImportIcs, SyncSetup, Sync };
 
 struct Parsed
 {
     std::optional<Command> command;
-    QString file;
-    QString error; // set when the arguments name no command
+    QString file; // the iCalendar file, or the server's address for --sync-setup
+    QString user;
+    QString calendar;
+    QString certificate;
+    QStringList setupOptions; // those given, which only --sync-setup takes
+    QString error;            // set when the arguments name no command
 };
 
 const QString ExportOption = u"--export-ics"_s;
 const QString ImportOption = u"--import-ics"_s;
+const QString SyncSetupOption = u"--sync-setup"_s;
+const QString SyncOption = u"--sync"_s;
+const QString UserOption = u"--user"_s;
+const QString CalendarOption = u"--calendar"_s;
+const QString CertificateOption = u"--accept-certificate"_s;
+
+// What an option that takes a value lacks when it has none.
+QString missingValue(const QString &option)
+{
+    if (option == SyncSetupOption)
+        return u"%1 にはサーバーのアドレスが要ります。"_s.arg(option);
+    if (option == UserOption)
+        return u"%1 にはユーザー名が要ります。"_s.arg(option);
+    if (option == CalendarOption)
+        return u"%1 にはカレンダーの名前か new が要ります。"_s.arg(option);
+    if (option == CertificateOption)
+        return u"%1 には証明書の SHA-256 フィンガープリントが要ります。"_s.arg(option);
+    return u"%1 にはファイル名が要ります。"_s.arg(option);
+}
 
 Parsed parse(const QStringList &arguments)
 {
@@ -43,6 +70,29 @@ Parsed parse(const QStringList &arguments)
     };
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
+        // The options of --sync-setup, before or after it.
+        bool setupOption = false;
+        for (const auto &[option, field] :
+             {std::pair{UserOption, &Parsed::user}, std::pair{CalendarOption, &Parsed::calendar},
+              std::pair{CertificateOption, &Parsed::certificate}}) {
+            QString value;
+            if (argument == option) {
+                if (i + 1 >= arguments.size())
+                    return refuse(missingValue(option));
+                value = arguments[++i];
+            } else if (argument.startsWith(option + u'=')) {
+                value = argument.mid(option.size() + 1);
+            } else {
+                continue;
+            }
+            if (value.isEmpty())
+                return refuse(missingValue(option));
+            parsed.*field = value;
+            parsed.setupOptions << option;
+            setupOption = true;
+        }
+        if (setupOption)
+            continue;
         std::optional<Command> command;
         QString file;
         bool takesFile = false;
@@ -50,14 +100,17 @@ Parsed parse(const QStringList &arguments)
             command = Command::Help;
         } else if (argument == u"--version") {
             command = Command::Version;
+        } else if (argument == SyncOption) {
+            command = Command::Sync;
         } else {
             for (const auto &[option, kind] :
-                 {std::pair{ExportOption, Command::ExportIcs}, std::pair{ImportOption, Command::ImportIcs}}) {
+                 {std::pair{ExportOption, Command::ExportIcs}, std::pair{ImportOption, Command::ImportIcs},
+                  std::pair{SyncSetupOption, Command::SyncSetup}}) {
                 if (argument == option) {
                     command = kind;
                     takesFile = true;
                     if (i + 1 >= arguments.size())
-                        return refuse(u"%1 にはファイル名が要ります。"_s.arg(option));
+                        return refuse(missingValue(option));
                     file = arguments[++i];
                 } else if (argument.startsWith(option + u'=')) {
                     command = kind;
@@ -71,12 +124,21 @@ Parsed parse(const QStringList &arguments)
         if (parsed.command)
             return refuse(u"コマンドは一度に一つだけです: %1"_s.arg(argument));
         if (takesFile && file.isEmpty())
-            return refuse(u"%1 にはファイル名が要ります。"_s.arg(argument.section(u'=', 0, 0)));
+            return refuse(missingValue(argument.section(u'=', 0, 0)));
         parsed.command = command;
         parsed.file = file;
     }
     if (!parsed.command)
         return refuse(u"コマンドがありません。"_s);
+    if (*parsed.command != Command::SyncSetup && !parsed.setupOptions.isEmpty())
+        return refuse(u"%1 は %2 と一緒に使います。"_s.arg(parsed.setupOptions.first(), SyncSetupOption));
+    if (*parsed.command == Command::SyncSetup) {
+        if (parsed.user.isEmpty())
+            return refuse(u"%1 には %2 名前 が要ります。"_s.arg(SyncSetupOption, UserOption));
+        if (!parsed.certificate.isEmpty() && SyncSetupStore::fromFingerprint(parsed.certificate).isEmpty())
+            return refuse(u"%1 には SHA-256 のフィンガープリント（AB:CD:... と 32 組）が要ります: %2"_s.arg(
+                CertificateOption, parsed.certificate));
+    }
     return parsed;
 }
 
@@ -92,13 +154,18 @@ QString helpText(const QString &schedulePath)
            u"                      既にある予定（日付と内容が同じもの）は加えません。\n"
            u"                      取り込まなかった予定（毎週の繰り返しなど）と、取り込んだ予定から\n"
            u"                      落としたもの（説明、場所など）は、数えて標準エラーに並べます。\n"
+           u"  --sync-setup URL --user 名前 [--calendar 名前|new] [--accept-certificate 指紋]\n"
+           u"                      CalDAV サーバー URL のカレンダーとの同期を設定します。パスワードは\n"
+           u"                      標準入力から一行読み、デスクトップのキーリングに保存します。\n"
+           u"                      カレンダーは表示名で選び、new なら「Kumomado」を作ります。\n"
+           u"  --sync              設定したカレンダーと予定ファイルを一度同期し、動いた予定を表示します。\n"
            u"  --version           バージョンを表示します。\n"
            u"  -h, --help          この説明を表示します。\n"
            u"\n"
-           u"どちらのコマンドもウィンドウを開かず、カレンダーが起動中なら何もせずに終わります。\n"
+           u"どのコマンドもウィンドウを開かず、カレンダーが起動中なら何もせずに終わります。\n"
            u"予定ファイル: %1\n"
            u"\n"
-           u"終了状態: 0 成功、1 失敗（読めない・書けない・iCalendar でないファイル）、\n"
+           u"終了状態: 0 成功、1 失敗（読めない・書けない・iCalendar でないファイル、同期の失敗）、\n"
            u"          2 カレンダーが起動中、64 使い方の誤り。\n"_s.arg(
                QDir::toNativeSeparators(schedulePath));
 }
@@ -296,6 +363,24 @@ int CommandLine::run(const QStringList &arguments, const Environment &environmen
                       u"直されるため、"
                       u"カレンダーを終了してからもう一度実行してください。"_s);
         return CalendarRunning;
+    }
+    const QString schedulePath =
+        environment.schedulePath.isEmpty() ? ScheduleFile::defaultPath() : environment.schedulePath;
+    if (*parsed.command == Command::SyncSetup || *parsed.command == Command::Sync) {
+        // Kumomado.conf, which the calendar writes when it ends.
+        QSettings settings(u"Sorano"_s, u"Kumomado"_s);
+        if (*parsed.command == Command::Sync)
+            return SyncCommands::sync(settings, schedulePath, out, err);
+        QString password;
+        if (!SyncCommands::readPasswordFromStandardInput(password) || password.isEmpty()) {
+            complain(err,
+                     u"パスワードを標準入力から一行で渡してください（コマンドの引数には書きません）。"_s);
+            return Failure;
+        }
+        const SyncCommands::SetupRequest request{QUrl(parsed.file, QUrl::StrictMode), parsed.user,
+                                                 parsed.calendar,
+                                                 SyncSetupStore::fromFingerprint(parsed.certificate)};
+        return SyncCommands::setup(request, password, settings, schedulePath, out, err);
     }
     Run run(environment, out, err);
     return *parsed.command == Command::ExportIcs ? run.exportTo(parsed.file) : run.importFrom(parsed.file);

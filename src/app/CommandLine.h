@@ -5,8 +5,9 @@
 #include <QStringList>
 
 // The program's commands, worked through on Cal.ini without a window (and
-// without a display): an iCalendar export and import, the help and the
-// version. With no argument the program is the calendar.
+// without a display): an iCalendar export and import, setting the sync up
+// and one sync (SyncCommands), the help and the version. With no argument
+// the program is the calendar.
 //
 // While the calendar runs it holds the table in memory and writes Cal.ini
 // when it ends, over anything written meanwhile: so a command refuses to run
@@ -18,7 +19,7 @@ class CommandLine
 public:
     enum ExitCode {
         Success = 0,
-        Failure = 1,         // a file could not be read or written, or is no iCalendar file
+        Failure = 1,         // a file could not be read or written, is no iCalendar file, or the sync failed
         CalendarRunning = 2, // refused: the calendar is running
         UsageError = 64,     // arguments that name no command
     };

@@ -67,6 +67,7 @@ Result discover(DavClient &client, const QUrl &start)
         first = client.send("PROPFIND", start, startBody, depth0);
     if (first.status != 207) {
         result.error = failure(first);
+        result.untrustedCertificate = first.untrustedCertificate;
         return result;
     }
     const DavXml::Multistatus answer = DavXml::parse(first.body);
@@ -109,6 +110,7 @@ Result discover(DavClient &client, const QUrl &start)
     const DavResponse listed = client.send("PROPFIND", home, DavXml::propfind(startProperties), depth1);
     if (listed.status != 207) {
         result.error = failure(listed);
+        result.untrustedCertificate = listed.untrustedCertificate;
         return result;
     }
     // A list cut off on the way would name only some of the calendars.

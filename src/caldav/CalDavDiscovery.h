@@ -22,6 +22,9 @@ struct Result
 {
     bool ok = false;
     QString error; // for the user
+    // The SHA-256 of the server's certificate when discovery stopped because
+    // it did not verify, for the user to accept.
+    QByteArray untrustedCertificate;
     QUrl principal;
     QUrl home;                 // where a new calendar is made
     QList<Calendar> calendars; // those that hold events

@@ -206,6 +206,7 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
             report.conflicts.clear();
             report.untouched.clear(); // named by the run that completes
         }
+        report.untrustedCertificate = report.ok ? QByteArray() : m_client.untrustedCertificate();
         return report;
     };
 

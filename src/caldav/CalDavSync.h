@@ -56,6 +56,9 @@ public:
         QStringList conflicts;   // changed on both sides: the server's kept, the edit made anew
         QStringList untouched;   // events the table cannot hold, named once
         int requests = 0;        // HTTP requests of the run
+        // The SHA-256 of the server's certificate when the run stopped
+        // because it did not verify, for the user to accept.
+        QByteArray untrustedCertificate;
     };
 
     CalDavSync(DavClient &client, SyncStateStore &store, const QUrl &calendar);

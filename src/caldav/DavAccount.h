@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -7,9 +8,19 @@
 // keeps the password only in memory for the requests it sends.
 struct DavAccount
 {
+    DavAccount() = default;
+    DavAccount(QUrl url, QString user, QString password, QByteArray trustedCertificate = {})
+        : url(std::move(url)), user(std::move(user)), password(std::move(password)),
+          trustedCertificate(std::move(trustedCertificate))
+    {}
+
     QUrl url; // a server, a principal or a calendar
     QString user;
     QString password;
+    // The SHA-256 of a server certificate the user accepted although it does
+    // not verify (self-signed, another issuer, another host name); empty
+    // trusts only what the system's certificates verify.
+    QByteArray trustedCertificate;
 
     // Basic authentication sends the password in clear: only over HTTPS,
     // or over plain HTTP to this machine.

@@ -1,13 +1,85 @@
 #include "caldav/DavClient.h"
 
+#include "caldav/SyncSetup.h"
+
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QStringList>
 #include <QTimer>
 
 namespace {
+
 constexpr int MaxRedirects = 5;
+
+// The faults of the server's own certificate that a user may overrule by
+// accepting its fingerprint; anything else (expired, revoked, a broken
+// chain above it) is never accepted.
+QString leafFault(const QSslError &error)
+{
+    switch (error.error()) {
+    case QSslError::SelfSignedCertificate:
+        return QStringLiteral("自己署名の証明書です");
+    case QSslError::UnableToGetLocalIssuerCertificate:
+    case QSslError::UnableToGetIssuerCertificate:
+    case QSslError::UnableToVerifyFirstCertificate:
+    case QSslError::CertificateUntrusted:
+        return QStringLiteral("発行者を確認できません");
+    case QSslError::HostNameMismatch:
+        return QStringLiteral("サーバー名が証明書と一致しません");
+    default:
+        return {};
+    }
 }
+
+// What the TLS handshake of one request decided.
+struct TlsVerdict
+{
+    bool refused = false;
+    QByteArray fingerprint; // set when the user may accept the certificate
+    QString error;
+};
+
+// Accepts a certificate that does not verify only when it is the trusted
+// one and all its faults are its own; the errors are ignored one by one,
+// never wholesale.
+void judge(QNetworkReply *reply, const QList<QSslError> &errors, const QByteArray &trusted,
+           TlsVerdict &verdict)
+{
+    const QSslCertificate leaf = reply->sslConfiguration().peerCertificate();
+    const QByteArray fingerprint = leaf.isNull() ? QByteArray() : leaf.digest(QCryptographicHash::Sha256);
+    QStringList faults;
+    bool ownFaults = !leaf.isNull();
+    for (const QSslError &error : errors) {
+        const QString fault = leafFault(error);
+        if (fault.isEmpty() || (!error.certificate().isNull() && error.certificate() != leaf)) {
+            ownFaults = false;
+            faults << error.errorString();
+        } else if (!faults.contains(fault)) {
+            faults << fault;
+        }
+    }
+    if (ownFaults && !trusted.isEmpty() && fingerprint == trusted) {
+        reply->ignoreSslErrors(errors);
+        return;
+    }
+    verdict.refused = true;
+    if (ownFaults) {
+        verdict.fingerprint = fingerprint;
+        verdict.error =
+            QStringLiteral("サーバーの証明書を確認できないため接続しませんでした (%1)。証明書の SHA-256 "
+                           "フィンガープリント: %2")
+                .arg(faults.join(QStringLiteral("、")), SyncSetupStore::fingerprintText(fingerprint));
+    } else {
+        verdict.error = QStringLiteral("サーバーの証明書が正しくないため接続しませんでした (%1)")
+                            .arg(faults.join(QStringLiteral("、")));
+    }
+}
+
+} // namespace
 
 DavClient::DavClient(DavAccount account, int timeoutMs)
     : m_account(std::move(account)), m_timeoutMs(timeoutMs)
@@ -37,6 +109,7 @@ DavResponse DavClient::sendOnce(const QByteArray &verb, const QUrl &url, const Q
                                 const Headers &headers)
 {
     ++m_requests;
+    m_untrusted.clear();
     if (beforeSend)
         beforeSend(verb, url);
     DavResponse response;
@@ -57,7 +130,15 @@ DavResponse DavClient::sendOnce(const QByteArray &verb, const QUrl &url, const Q
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
 
+    // The system's certificates, whatever another part of the program set.
+    if (url.scheme() == QLatin1String("https"))
+        request.setSslConfiguration(QSslConfiguration::defaultConfiguration());
+
     QNetworkReply *reply = m_network.sendCustomRequest(request, verb, body);
+    TlsVerdict tls;
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&](const QList<QSslError> &errors) {
+        judge(reply, errors, m_account.trustedCertificate, tls);
+    });
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer guard;
@@ -73,7 +154,12 @@ DavResponse DavClient::sendOnce(const QByteArray &verb, const QUrl &url, const Q
     const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
     if (location.isValid())
         response.url = url.resolved(location);
-    if (response.status == 0)
+    if (tls.refused) {
+        response.status = 0;
+        response.error = tls.error;
+        response.untrustedCertificate = tls.fingerprint;
+        m_untrusted = tls.fingerprint;
+    } else if (response.status == 0)
         response.error = reply->errorString();
     else if (response.status == 401)
         response.error = QStringLiteral("ユーザー名またはパスワードが違います");

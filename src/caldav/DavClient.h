@@ -19,6 +19,11 @@ struct DavResponse
     QByteArray body;
     QByteArray etag; // the ETag header, as sent
     QUrl url;        // where the answer came from, after redirects
+    // The SHA-256 of the server's certificate when the connection was refused
+    // because it did not verify and the user may accept it by this
+    // fingerprint (only the certificate's own faults: self-signed, unknown
+    // issuer, another host name); empty otherwise.
+    QByteArray untrustedCertificate;
 
     bool ok() const { return status >= 200 && status < 300; }
 };
@@ -27,6 +32,8 @@ struct DavResponse
 // Qt Network and waits for each answer, bounded in time. The engine runs on
 // a thread of its own, never on a window's, so waiting here blocks no window.
 // Redirects are followed with the same verb and body, a few at most.
+// HTTPS verifies the server with the system's certificates; one that does not
+// verify is refused unless it is the account's trusted certificate.
 class DavClient
 {
 public:
@@ -41,6 +48,9 @@ public:
     // change the server between two requests.
     std::function<void(const QByteArray &verb, const QUrl &url)> beforeSend;
     int requestCount() const { return m_requests; }
+    // The untrustedCertificate of the latest answer: why a run that stopped
+    // on it stopped.
+    QByteArray untrustedCertificate() const { return m_untrusted; }
 
 private:
     DavResponse sendOnce(const QByteArray &verb, const QUrl &url, const QByteArray &body,
@@ -49,5 +59,6 @@ private:
     DavAccount m_account;
     int m_timeoutMs;
     int m_requests = 0;
+    QByteArray m_untrusted;
     QNetworkAccessManager m_network;
 };

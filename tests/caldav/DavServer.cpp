@@ -44,7 +44,14 @@ DavServer::~DavServer()
 
 QUrl DavServer::root() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_port));
+    const QString scheme = m_certificate.isEmpty() ? QStringLiteral("http") : QStringLiteral("https");
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2/").arg(scheme).arg(m_port));
+}
+
+void DavServer::useTls(const QString &certificate, const QString &key)
+{
+    m_certificate = certificate;
+    m_key = key;
 }
 
 void DavServer::kill()
@@ -80,7 +87,10 @@ bool DavServer::start()
                          m_dir.filePath(QStringLiteral("store")), QStringLiteral("--auth-type"),
                          QStringLiteral("htpasswd"), QStringLiteral("--auth-htpasswd-filename"),
                          users.fileName(), QStringLiteral("--auth-htpasswd-encryption"),
-                         QStringLiteral("plain")});
+                         QStringLiteral("plain"), QStringLiteral("--server-ssl"),
+                         m_certificate.isEmpty() ? QStringLiteral("False") : QStringLiteral("True"),
+                         QStringLiteral("--server-certificate"), m_certificate,
+                         QStringLiteral("--server-key"), m_key});
     } else {
         m_process.start(QStringLiteral("/usr/bin/xandikos"),
                         {QStringLiteral("-d"), m_dir.filePath(QStringLiteral("store")), QStringLiteral("-l"),

@@ -32,6 +32,9 @@ public:
     // server must be stopped.
     void wipeStorage();
     QString error() const { return m_error; }
+    // Radicale only: serves HTTPS with this certificate and key (PEM files),
+    // from the next start() on.
+    void useTls(const QString &certificate, const QString &key);
 
     QUrl root() const;
     QString user() const { return QStringLiteral("alice"); }
@@ -43,4 +46,6 @@ private:
     int m_port = 0;
     QProcess m_process;
     QString m_error;
+    QString m_certificate;
+    QString m_key;
 };

@@ -40,7 +40,7 @@ depends=$(field Depends)
 echo "Depends: $depends"
 # What the program links, as dpkg-shlibdeps found it, and nothing for building.
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
-for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libical3 libxcb1 libfontconfig1; do
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libical3 libxcb1 libfontconfig1 libqt6keychain1; do
   grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
 done
 grep -Eq -- '-dev$|^cmake$|^g\+\+|^clang' <<<"$names" && fail "Depends names a build tool: $depends"
@@ -114,7 +114,7 @@ for page in "$share/man/man1/kumomado.1.gz" "$share/man/ja/man1/kumomado.1.gz"; 
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$page: $warnings"
   text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null) || fail "man -l $page failed"
-  for word in --export-ics --import-ics --version --help Cal.ini Kumomado.conf autostart/kumomado.desktop 64; do
+  for word in --export-ics --import-ics --sync-setup --sync --version --help Cal.ini Kumomado.conf autostart/kumomado.desktop 64; do
     grep -qF -- "$word" <<<"$text" || fail "$page does not mention $word"
   done
   zcat "$page" | grep -q "^\.TH KUMOMADO 1 .*\"Kumomado $version\"" || fail "$page is not of version $version"
