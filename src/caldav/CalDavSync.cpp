@@ -196,7 +196,6 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
         report.error = error;
         report.ok = error.isEmpty();
         report.requests = m_client.requestCount() - requestsBefore;
-        report.untrustedCertificate = report.ok ? QByteArray() : m_client.untrustedCertificate();
         if (!report.ok) {
             table = before;
             m_pendingPut.clear();
@@ -207,6 +206,7 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
             report.conflicts.clear();
             report.untouched.clear(); // named by the run that completes
         }
+        report.untrustedCertificate = report.ok ? QByteArray() : m_client.untrustedCertificate();
         return report;
     };
 
