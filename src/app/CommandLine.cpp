@@ -380,7 +380,7 @@ int CommandLine::run(const QStringList &arguments, const Environment &environmen
         const SyncCommands::SetupRequest request{QUrl(parsed.file, QUrl::StrictMode), parsed.user,
                                                  parsed.calendar,
                                                  SyncSetupStore::fromFingerprint(parsed.certificate)};
-        return SyncCommands::setup(request, password, settings, schedulePath, out, err);
+        return SyncCommands::setup(request, password, settings, out, err);
     }
     Run run(environment, out, err);
     return *parsed.command == Command::ExportIcs ? run.exportTo(parsed.file) : run.importFrom(parsed.file);

@@ -61,8 +61,8 @@ QString calendarList(const QList<CalDavDiscovery::Calendar> &calendars)
 
 } // namespace
 
-int setup(const SetupRequest &request, const QString &password, QSettings &settings,
-          const QString &schedulePath, QIODevice &out, QIODevice &err)
+int setup(const SetupRequest &request, const QString &password, QSettings &settings, QIODevice &out,
+          QIODevice &err)
 {
     if (!request.server.isValid() ||
         (request.server.scheme() != u"https"_s && request.server.scheme() != u"http"_s) ||
@@ -117,7 +117,6 @@ int setup(const SetupRequest &request, const QString &password, QSettings &setti
         return Failure;
     }
 
-    const SyncSetup before = SyncSetupStore::load(settings);
     SyncSetup setup;
     setup.server = request.server;
     setup.user = request.user;
@@ -131,13 +130,6 @@ int setup(const SetupRequest &request, const QString &password, QSettings &setti
     if (settings.status() != QSettings::NoError) {
         complain(err, u"設定を保存できませんでした: %1"_s.arg(QDir::toNativeSeparators(settings.fileName())));
         return Failure;
-    }
-    // The sync state records another calendar's events: the new calendar
-    // starts from a first upload.
-    if (before.calendar.isValid() && before.calendar != setup.calendar) {
-        const QString state = SyncSetupStore::stateStorePath(schedulePath);
-        for (const QString &suffix : {u""_s, u"-journal"_s})
-            QFile::remove(state + suffix);
     }
     say(out, u"同期を設定しました: カレンダー「%1」(%2)、%3 分ごと。kumomado --sync で今すぐ同期します。"_s
                  .arg(setup.calendarName, setup.calendar.toString())

@@ -21,8 +21,8 @@ struct SetupRequest
 };
 
 // password: as read from standard input. settings: Kumomado.conf.
-int setup(const SetupRequest &request, const QString &password, QSettings &settings,
-          const QString &schedulePath, QIODevice &out, QIODevice &err);
+int setup(const SetupRequest &request, const QString &password, QSettings &settings, QIODevice &out,
+          QIODevice &err);
 int sync(QSettings &settings, const QString &schedulePath, QIODevice &out, QIODevice &err);
 
 // One line from standard input; on a terminal, asked for on standard error

@@ -213,10 +213,12 @@ CalDavSync::Report CalDavSync::run(ScheduleTable &table)
     SyncState state = m_store.load();
     const QString calendarName = m_calendar.toString();
     if (state.calendarUrl != calendarName) {
-        if (!state.events.isEmpty())
-            return finish(QStringLiteral("同期の記録は別のカレンダーのものです"));
-        if (!m_store.setMarks(calendarName, {}, {}))
+        // Another calendar was chosen: nothing known of the one before
+        // holds for it, and the run is a first sync with it, the entries
+        // here going up and its events coming in.
+        if (!m_store.startAfresh(calendarName))
             return finish(m_store.error());
+        state = SyncState();
         state.calendarUrl = calendarName;
     }
 

@@ -187,6 +187,21 @@ bool SyncStateStore::writeMeta(const char *key, const QString &value)
     return sqlite3_step(statement.get()) == SQLITE_DONE || fail();
 }
 
+bool SyncStateStore::startAfresh(const QString &calendarUrl)
+{
+    if (!m_db || !exec("BEGIN IMMEDIATE"))
+        return false;
+    const bool ok = exec("DELETE FROM entries; DELETE FROM events; DELETE FROM meta;") &&
+                    writeMeta("calendar", calendarUrl);
+    if (!ok) {
+        const QString why = m_error;
+        exec("ROLLBACK");
+        m_error = why;
+        return false;
+    }
+    return exec("COMMIT");
+}
+
 bool SyncStateStore::apply(const QList<SyncedEvent> &put, const QStringList &dropped,
                            const QString *syncToken, const QString *ctag)
 {

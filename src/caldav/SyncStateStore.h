@@ -49,6 +49,9 @@ public:
     bool putEvent(const SyncedEvent &event);
     bool dropEvent(const QString &href);
     bool setMarks(const QString &calendarUrl, const QString &syncToken, const QString &ctag);
+    // Forgets every event and mark and keeps the calendar's address: what
+    // is known of one calendar means nothing for another.
+    bool startAfresh(const QString &calendarUrl);
     // Several changes as one transaction.
     bool apply(const QList<SyncedEvent> &put, const QStringList &dropped, const QString *syncToken,
                const QString *ctag);

@@ -508,6 +508,40 @@ private Q_SLOTS:
         QCOMPARE(summaries, expected);
     }
 
+    void anotherCalendarChosenIsAFirstSyncWithIt()
+    {
+        // The calendar synced so far, with an event of the other device.
+        ScheduleTable table = tableOf({oneOff(QStringLiteral("2027/7/1"), QStringLiteral("山開き")),
+                                       yearly(QStringLiteral("9999/7/7"), QStringLiteral("七夕"), 3)});
+        QVERIFY(otherDevice({QStringLiteral("add")},
+                            event("first@other", "DTSTART;VALUE=DATE:20270720\r\nSUMMARY:海の日\r\n")) !=
+                "FAILED");
+        const CalDavSync::Report first = sync(table);
+        QVERIFY2(first.ok, qPrintable(first.error));
+        QCOMPARE(texts(table).size(), 3);
+
+        // The user chooses another calendar, the same state beside Cal.ini.
+        const QUrl before = m_calendar;
+        const CalDavDiscovery::Result found = CalDavDiscovery::discover(*m_client, m_server->root());
+        QVERIFY2(found.ok, qPrintable(found.error));
+        QString error;
+        m_calendar = CalDavDiscovery::createCalendar(*m_client, found.home, QStringLiteral("Zweite"), &error);
+        QVERIFY2(m_calendar.isValid(), qPrintable(error));
+        const CalDavSync::Report moved = sync(table);
+        QVERIFY2(moved.ok, qPrintable(moved.error));
+        QCOMPARE(moved.uploaded, 3);
+        QCOMPARE(moved.removedHere, 0);
+        QCOMPARE(texts(table).size(), 3);
+        QCOMPARE(serverEvents().size(), 3);
+        const CalDavSync::Report again = sync(table);
+        QVERIFY2(again.ok, qPrintable(again.error));
+        QCOMPARE(again.uploaded + again.pulled + again.deletedThere + again.removedHere, 0);
+
+        // The calendar left behind keeps all it had.
+        m_calendar = before;
+        QCOMPARE(serverEvents().size(), 3);
+    }
+
     void aWrongPasswordIsReportedAndChangesNothing()
     {
         QFETCH_GLOBAL(DavServer::Kind, kind);
