@@ -390,7 +390,9 @@ void KumomadoApp::buildSync()
     if (m_scheduleSaveMode != ScheduleFile::SaveMode::Replace)
         return;
     SyncService::Hooks hooks;
-    hooks.readPassword = &Keyring::readPassword;
+    hooks.readPassword = [](const QString &user, const QUrl &server) {
+        return Keyring::readPassword(user, server);
+    };
     hooks.saveSchedule = [this] { return saveScheduleNow(); };
     hooks.redraw = [this] { redrawAfterSync(); };
     hooks.tell = [this](const QString &title, const QString &text) {
@@ -420,8 +422,14 @@ void KumomadoApp::buildSync()
         DavClient client(account);
         return CalDavDiscovery::createCalendar(client, home, name, error);
     };
-    seams.readPassword = &Keyring::readPassword;
-    seams.storePassword = &Keyring::storePassword;
+    // The user waits at the dialog, and the keyring may first ask for a
+    // password of its own.
+    seams.readPassword = [](const QString &user, const QUrl &server) {
+        return Keyring::readPassword(user, server, Keyring::PromptTimeoutMs);
+    };
+    seams.storePassword = [](const QString &user, const QUrl &server, const QString &password) {
+        return Keyring::storePassword(user, server, password, Keyring::PromptTimeoutMs);
+    };
     seams.load = [] { return SyncSetupStore::load(settingsStore()); };
     seams.save = [this](const SyncSetup &setup) {
         QSettings store = settingsStore();

@@ -110,7 +110,9 @@ int setup(const SetupRequest &request, const QString &password, QSettings &setti
         return Failure;
     }
 
-    const Keyring::Result stored = Keyring::storePassword(request.user, request.server, password);
+    // The user is there: the keyring may first ask for a password of its own.
+    const Keyring::Result stored =
+        Keyring::storePassword(request.user, request.server, password, Keyring::PromptTimeoutMs);
     if (!stored.ok) {
         complain(err, u"パスワードをキーリングに保存できませんでした。設定は変えていません: %1"_s.arg(
                           stored.error));

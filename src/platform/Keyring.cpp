@@ -77,8 +77,8 @@ QObject *keyringThread()
 }
 
 // Starts the job on the keyring's thread and waits for its answer, at most
-// TimeoutMs. A job that has not answered by then finishes on its own.
-Result run(std::function<QKeychain::Job *()> makeJob, bool *notFound = nullptr)
+// timeoutMs. A job that has not answered by then finishes on its own.
+Result run(std::function<QKeychain::Job *()> makeJob, int timeoutMs, bool *notFound = nullptr)
 {
     const auto answer = std::make_shared<Answer>();
     QMetaObject::invokeMethod(
@@ -106,13 +106,13 @@ Result run(std::function<QKeychain::Job *()> makeJob, bool *notFound = nullptr)
         Qt::QueuedConnection);
 
     const QMutexLocker lock(&answer->mutex);
-    QDeadlineTimer deadline(TimeoutMs);
+    QDeadlineTimer deadline(timeoutMs);
     while (!answer->done)
         if (!answer->answered.wait(&answer->mutex, deadline))
             break;
     if (!answer->done) {
         Result late;
-        late.error = QStringLiteral("キーリングが %1 秒たっても応答しません").arg(TimeoutMs / 1000);
+        late.error = QStringLiteral("キーリングが %1 秒たっても応答しません").arg(timeoutMs / 1000);
         return late;
     }
     if (notFound)
@@ -122,28 +122,32 @@ Result run(std::function<QKeychain::Job *()> makeJob, bool *notFound = nullptr)
 
 } // namespace
 
-Result readPassword(const QString &user, const QUrl &server)
+Result readPassword(const QString &user, const QUrl &server, int timeoutMs)
 {
     const QString key = entryKey(user, server);
-    return run([key] {
-        auto *job = new QKeychain::ReadPasswordJob(Service);
-        job->setKey(key);
-        return job;
-    });
+    return run(
+        [key] {
+            auto *job = new QKeychain::ReadPasswordJob(Service);
+            job->setKey(key);
+            return job;
+        },
+        timeoutMs);
 }
 
-Result storePassword(const QString &user, const QUrl &server, const QString &password)
+Result storePassword(const QString &user, const QUrl &server, const QString &password, int timeoutMs)
 {
     const QString key = entryKey(user, server);
-    return run([key, password] {
-        auto *job = new QKeychain::WritePasswordJob(Service);
-        job->setKey(key);
-        job->setTextData(password);
-        return job;
-    });
+    return run(
+        [key, password] {
+            auto *job = new QKeychain::WritePasswordJob(Service);
+            job->setKey(key);
+            job->setTextData(password);
+            return job;
+        },
+        timeoutMs);
 }
 
-Result removePassword(const QString &user, const QUrl &server)
+Result removePassword(const QString &user, const QUrl &server, int timeoutMs)
 {
     const QString key = entryKey(user, server);
     bool notFound = false;
@@ -153,7 +157,7 @@ Result removePassword(const QString &user, const QUrl &server)
             job->setKey(key);
             return job;
         },
-        &notFound);
+        timeoutMs, &notFound);
     // Nothing there is what removing it asks for.
     if (!result.ok && notFound) {
         result.ok = true;

@@ -17,11 +17,16 @@ struct Result
     QString error;    // for the user, in Japanese; never holds the password
 };
 
-Result readPassword(const QString &user, const QUrl &server);
-Result storePassword(const QString &user, const QUrl &server, const QString &password);
-Result removePassword(const QString &user, const QUrl &server);
-
 // How long a call waits for the keyring before it gives up with an error.
 inline constexpr int TimeoutMs = 15000;
+// How long a call made for a user who waits for it may take: the keyring
+// can first ask for a password of its own (to make a new keyring or to
+// unlock one), and typing it takes the user longer than TimeoutMs.
+inline constexpr int PromptTimeoutMs = 180000;
+
+Result readPassword(const QString &user, const QUrl &server, int timeoutMs = TimeoutMs);
+Result storePassword(const QString &user, const QUrl &server, const QString &password,
+                     int timeoutMs = TimeoutMs);
+Result removePassword(const QString &user, const QUrl &server, int timeoutMs = TimeoutMs);
 
 } // namespace Keyring
