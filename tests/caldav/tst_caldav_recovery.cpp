@@ -1,5 +1,6 @@
 #include "DavProxy.h"
 #include "DavServer.h"
+#include "SyncTestKit.h"
 #include "caldav/CalDavDiscovery.h"
 #include "caldav/CalDavSync.h"
 #include "caldav/DavClient.h"
@@ -16,6 +17,8 @@
 #include <memory>
 
 using namespace TestEntries;
+using SyncTestKit::indexOf;
+using SyncTestKit::texts;
 
 // The sync engine where the server lets it down: a sync token it no longer
 // takes, no sync-collection report at all, and a connection that drops in
@@ -39,18 +42,7 @@ private:
     {
         QUrl direct = m_calendar;
         direct.setPort(m_server->root().port());
-        QProcess process;
-        process.start(QStringLiteral(SYSTEM_PYTHON3),
-                      QStringList{QStringLiteral(OTHER_DEVICE), arguments.first(), direct.toString(),
-                                  m_server->user(), m_server->password()} +
-                          arguments.mid(1));
-        process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-            qWarning() << process.readAllStandardError();
-            return "FAILED";
-        }
-        return process.readAllStandardOutput();
+        return SyncTestKit::otherDevice(direct, m_server->user(), m_server->password(), arguments, input);
     }
 
     // "date text" of each event on the server, sorted; a doubled event
@@ -76,37 +68,9 @@ private:
         return {};
     }
 
-    static QStringList texts(const ScheduleTable &table)
-    {
-        QStringList list;
-        table.forEachUsed(
-            [&](int, const ScheduleEntry &e) { list.append(e.dateKey.text() + QLatin1Char(' ') + e.text); });
-        list.sort();
-        return list;
-    }
-
-    static int indexOf(const ScheduleTable &table, const QString &text)
-    {
-        int found = -1;
-        table.forEachUsed([&](int index, const ScheduleEntry &e) {
-            if (e.text == text)
-                found = index;
-        });
-        return found;
-    }
-
-    // One sync as the program runs it: the run, then the store told that
-    // the table was saved.
     CalDavSync::Report sync(ScheduleTable &table)
     {
-        SyncStateStore store;
-        if (!store.open(storePath()))
-            return {};
-        CalDavSync engine(*m_client, store, m_calendar);
-        CalDavSync::Report report = engine.run(table);
-        if (report.ok && !engine.commitPulled())
-            report.ok = false;
-        return report;
+        return SyncTestKit::syncOnce(*m_client, storePath(), m_calendar, table);
     }
 
     static int moved(const CalDavSync::Report &r)

@@ -1,4 +1,5 @@
 #include "DavServer.h"
+#include "SyncTestKit.h"
 #include "caldav/CalDavDiscovery.h"
 #include "caldav/CalDavSync.h"
 #include "caldav/DavClient.h"
@@ -15,6 +16,9 @@
 #include <memory>
 
 using namespace TestEntries;
+using SyncTestKit::indexOf;
+using SyncTestKit::tableOf;
+using SyncTestKit::texts;
 
 // The sync engine against each real server in turn, with python3-caldav as
 // the other device that sees and changes the same calendar.
@@ -35,21 +39,9 @@ private:
 
     QString storePath() const { return m_home.filePath(QStringLiteral("sync.sqlite")); }
 
-    // Runs the other device; its standard output, or a failure.
     QByteArray otherDevice(const QStringList &arguments, const QByteArray &input = {})
     {
-        QProcess process;
-        process.start(QStringLiteral(SYSTEM_PYTHON3),
-                      QStringList{QStringLiteral(OTHER_DEVICE), arguments.first(), m_calendar.toString(),
-                                  m_server->user(), m_server->password()} +
-                          arguments.mid(1));
-        process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-            qWarning() << process.readAllStandardError();
-            return "FAILED";
-        }
-        return process.readAllStandardOutput();
+        return SyncTestKit::otherDevice(m_calendar, m_server->user(), m_server->password(), arguments, input);
     }
 
     QJsonArray serverEvents()
@@ -66,46 +58,9 @@ private:
         return {};
     }
 
-    static QStringList texts(const ScheduleTable &table)
-    {
-        QStringList list;
-        table.forEachUsed(
-            [&](int, const ScheduleEntry &e) { list.append(e.dateKey.text() + QLatin1Char(' ') + e.text); });
-        list.sort();
-        return list;
-    }
-
-    static ScheduleTable tableOf(const QList<ScheduleEntry> &entries)
-    {
-        ScheduleTable table;
-        table.resetToEmpty();
-        for (const ScheduleEntry &entry : entries)
-            table.append(entry);
-        return table;
-    }
-
-    static int indexOf(const ScheduleTable &table, const QString &text)
-    {
-        int found = -1;
-        table.forEachUsed([&](int index, const ScheduleEntry &e) {
-            if (e.text == text)
-                found = index;
-        });
-        return found;
-    }
-
-    // One sync as the program runs it: the run, then the store told that
-    // the table was saved.
     CalDavSync::Report sync(ScheduleTable &table)
     {
-        SyncStateStore store;
-        if (!store.open(storePath()))
-            return {};
-        CalDavSync engine(*m_client, store, m_calendar);
-        CalDavSync::Report report = engine.run(table);
-        if (report.ok && !engine.commitPulled())
-            report.ok = false;
-        return report;
+        return SyncTestKit::syncOnce(*m_client, storePath(), m_calendar, table);
     }
 
     static QByteArray event(const QByteArray &uid, const QByteArray &lines)
