@@ -128,7 +128,7 @@ SyncSetup storedSetup()
     SyncSetup s;
     s.server = QUrl(u"https://dav.example.org/"_s);
     s.user = u"hana"_s;
-    s.calendar = QUrl(u"https://dav.example.org/hana/work/"_s);
+    s.calendar = QUrl(u"https://dav.example.org/hana/shigoto/"_s);
     s.calendarName = u"仕事"_s;
     s.intervalMinutes = 30;
     s.enabled = true;
@@ -194,7 +194,7 @@ void TestSyncSetupDialog::checkReportsWhatItFound_data()
     QTest::addColumn<QStringList>("items");
 
     const QList<CalDavDiscovery::Calendar> two{
-        calendar(u"仕事"_s, u"https://dav.example.org/hana/work/"_s),
+        calendar(u"仕事"_s, u"https://dav.example.org/hana/shigoto/"_s),
         calendar(u"家族"_s, u"https://dav.example.org/hana/family/"_s)};
     QTest::newRow("two calendars") << true << QString() << two << true << u"2 件"_s
                                    << QStringList{u"仕事"_s, u"家族"_s, u"新しいカレンダー"_s};
@@ -299,7 +299,7 @@ void TestSyncSetupDialog::certificateTrustedByItsFingerprint()
     untrusted.untrustedCertificate = sha;
     CalDavDiscovery::Result found;
     found.ok = true;
-    found.calendars = {calendar(u"仕事"_s, u"https://dav.example.org/hana/work/"_s)};
+    found.calendars = {calendar(u"仕事"_s, u"https://dav.example.org/hana/shigoto/"_s)};
     w.answers = {untrusted, found};
     w.messages.setNextAnswers({trusted ? MessageBox::Answer::Yes : MessageBox::Answer::No});
     w.open();
@@ -340,7 +340,7 @@ void TestSyncSetupDialog::okStoresTheSetup_data()
     QTest::newRow("a new calendar, made in the home")
         << true << 2 << u"new-pass"_s << true << u"https://dav.example.org/hana/kumomado/"_s << QString();
     QTest::newRow("the stored calendar, the password kept")
-        << false << 0 << QString() << true << u"https://dav.example.org/hana/work/"_s << QString();
+        << false << 0 << QString() << true << u"https://dav.example.org/hana/shigoto/"_s << QString();
     QTest::newRow("a new calendar before any check")
         << false << 1 << QString() << true << QString() << u"接続を確認"_s;
     QTest::newRow("the keyring refuses the password")
@@ -361,7 +361,7 @@ void TestSyncSetupDialog::okStoresTheSetup()
     CalDavDiscovery::Result found;
     found.ok = true;
     found.home = QUrl(u"https://dav.example.org/hana/"_s);
-    found.calendars = {calendar(u"仕事"_s, u"https://dav.example.org/hana/work/"_s),
+    found.calendars = {calendar(u"仕事"_s, u"https://dav.example.org/hana/shigoto/"_s),
                        calendar(u"家族"_s, u"https://dav.example.org/hana/family/"_s)};
     w.answers = {found};
     if (!keyringStores)
