@@ -18,20 +18,6 @@ class TestKeyring : public QObject
     const QUrl m_server{QStringLiteral("https://dav.example.org/")};
     const QString m_user = QStringLiteral("alice");
 
-    // Every file under the test's folders that holds these bytes.
-    QStringList filesHolding(const QByteArray &bytes) const
-    {
-        QStringList found;
-        QDirIterator it(m_world.folder(), QDir::Files | QDir::Hidden | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(bytes))
-                found << file.fileName();
-        }
-        return found;
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -55,7 +41,7 @@ private Q_SLOTS:
             QVERIFY2(result.error.contains(QStringLiteral("キーリング")), qPrintable(result.error));
             QVERIFY(!result.error.contains(QStringLiteral("never-stored-4417")));
         }
-        QVERIFY(filesHolding("never-stored-4417").isEmpty());
+        QVERIFY(m_world.filesHolding("never-stored-4417").isEmpty());
     }
 
     void passwordStoredReadRemovedAndInNoFile()
@@ -104,10 +90,10 @@ private Q_SLOTS:
         // The keyring kept its own files here, and none holds the password.
         QVERIFY(!QDir(m_world.dataHome() + QStringLiteral("/keyrings")).entryList(QDir::Files).isEmpty());
         for (const QString &secret : {password, other}) {
-            QCOMPARE(filesHolding(secret.toUtf8()), QStringList());
-            QCOMPARE(
-                filesHolding(QByteArray(reinterpret_cast<const char *>(secret.utf16()), secret.size() * 2)),
-                QStringList());
+            QCOMPARE(m_world.filesHolding(secret.toUtf8()), QStringList());
+            QCOMPARE(m_world.filesHolding(
+                         QByteArray(reinterpret_cast<const char *>(secret.utf16()), secret.size() * 2)),
+                     QStringList());
         }
     }
 };

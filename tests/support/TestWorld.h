@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -9,6 +10,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <array>
@@ -58,6 +60,19 @@ public:
     bool isValid() const { return m_dir.isValid(); }
     // A scratch folder beside the XDG ones.
     QString folder() const { return m_dir.path(); }
+    // Every file under the world's folders that holds these bytes: where a
+    // secret must never be.
+    QStringList filesHolding(const QByteArray &bytes) const
+    {
+        QStringList found;
+        QDirIterator it(folder(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(bytes))
+                found << file.fileName();
+        }
+        return found;
+    }
     QString configHome() const
     {
         return m_configHome.isEmpty() ? m_dir.path() + QStringLiteral("/config") : m_configHome;

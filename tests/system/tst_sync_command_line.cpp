@@ -90,19 +90,6 @@ class TestSyncCommandLine : public QObject
         return texts;
     }
 
-    // Files under the test's folders that hold these bytes.
-    QStringList filesHolding(const QByteArray &bytes) const
-    {
-        QStringList found;
-        QDirIterator it(m_world.folder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(bytes))
-                found << file.fileName();
-        }
-        return found;
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -268,11 +255,11 @@ private Q_SLOTS:
     void thePasswordIsInNoFileTheProgramWrote()
     {
         m_keyring.stopKeyring();
-        QCOMPARE(filesHolding(m_server->password().toUtf8()), QStringList());
+        QCOMPARE(m_world.filesHolding(m_server->password().toUtf8()), QStringList());
         // The settings and the sync state are there, without it.
         QVERIFY(QFileInfo::exists(m_world.settingsFile()));
-        QVERIFY(!filesHolding("CREATE TABLE").isEmpty());
-        QCOMPARE(filesHolding("Sync/Password"), QStringList());
+        QVERIFY(!m_world.filesHolding("CREATE TABLE").isEmpty());
+        QCOMPARE(m_world.filesHolding("Sync/Password"), QStringList());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "CalendarCells.h"
 #include "ScreenGrab.h"
 #include "caldav/DavServer.h"
+#include "caldav/SyncTestKit.h"
 #include "support/PrivateKeyring.h"
 #include "support/SystemFixture.h"
 
@@ -14,12 +15,10 @@
 #include "platform/Keyring.h"
 
 #include <QDate>
-#include <QDirIterator>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,18 +46,7 @@ bool chooseFromPopup(const XSession &session, qint64 pid, const QRect &calendar,
 QByteArray otherDevice(const QUrl &calendar, const DavServer &server, const QStringList &arguments,
                        const QByteArray &input = {})
 {
-    QProcess process;
-    process.start(QStringLiteral(SYSTEM_PYTHON3),
-                  QStringList{QStringLiteral(OTHER_DEVICE), arguments.first(), calendar.toString(),
-                              server.user(), server.password()} +
-                      arguments.mid(1));
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        qWarning() << process.readAllStandardError();
-        return "FAILED";
-    }
-    return process.readAllStandardOutput();
+    return SyncTestKit::otherDevice(calendar, server.user(), server.password(), arguments, input);
 }
 
 QStringList summariesThere(const QUrl &calendar, const DavServer &server)
@@ -165,12 +153,7 @@ void TestSyncInProgram::entriesGoUpAndEventsComeIn()
              qPrintable(written));
 
     // The password is in no file the program wrote.
-    QDirIterator files(fixture.world().folder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY2(!file.readAll().contains(server.password().toUtf8()), qPrintable(file.fileName()));
-    }
+    QCOMPARE(fixture.world().filesHolding(server.password().toUtf8()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSyncInProgram)
