@@ -50,17 +50,27 @@ Band highlightedBand(const QImage &image, int x)
     return band;
 }
 
-// Opens the popup menu from the tray icon and, once it shows, chooses an
-// item by its access key.
+// Opens the popup menu from the tray icon and, once it shows and stays,
+// chooses an item by its access key. Qt closes every popup when the program
+// loses the focus, and a window just minimised hands the focus away a moment
+// after it is gone: a menu opened in that moment closes at once. As a user
+// would, the icon is then clicked again.
 bool chooseFromTray(const XSession &session, qint64 pid, const QString &icon, const QString &key)
 {
     const qsizetype before = session.visibleWindowsOfPid(pid).size();
-    session.xdotool({u"mousemove"_s, u"--window"_s, icon, u"8"_s, u"8"_s});
-    session.xdotool({u"click"_s, u"3"_s});
-    if (!XSession::waitFor([&] { return session.visibleWindowsOfPid(pid).size() > before; }, 10000))
-        return false;
-    session.xdotool({u"key"_s, key});
-    return true;
+    const auto menuShows = [&] { return session.visibleWindowsOfPid(pid).size() > before; };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        session.xdotool({u"mousemove"_s, u"--window"_s, icon, u"8"_s, u"8"_s});
+        session.xdotool({u"click"_s, u"3"_s});
+        if (!XSession::waitFor(menuShows, 5000))
+            continue;
+        QTest::qWait(300);
+        if (menuShows()) {
+            session.xdotool({u"key"_s, key});
+            return true;
+        }
+    }
+    return false;
 }
 
 // Waits for the list window captioned with the month of a day the program
