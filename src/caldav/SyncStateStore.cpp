@@ -189,40 +189,27 @@ bool SyncStateStore::writeMeta(const char *key, const QString &value)
 
 bool SyncStateStore::startAfresh(const QString &calendarUrl)
 {
-    if (!m_db || !exec("BEGIN IMMEDIATE"))
-        return false;
-    const bool ok = exec("DELETE FROM entries; DELETE FROM events; DELETE FROM meta;") &&
-                    writeMeta("calendar", calendarUrl);
-    if (!ok) {
-        const QString why = m_error;
-        exec("ROLLBACK");
-        m_error = why;
-        return false;
-    }
-    return exec("COMMIT");
+    return inTransaction([&] {
+        return exec("DELETE FROM entries; DELETE FROM events; DELETE FROM meta;") &&
+               writeMeta("calendar", calendarUrl);
+    });
 }
 
 bool SyncStateStore::apply(const QList<SyncedEvent> &put, const QStringList &dropped,
                            const QString *syncToken, const QString *ctag)
 {
-    if (!m_db || !exec("BEGIN IMMEDIATE"))
-        return false;
-    bool ok = true;
-    for (const SyncedEvent &event : put)
-        ok = ok && writeEvent(event);
-    for (const QString &href : dropped)
-        ok = ok && deleteEvent(href);
-    if (syncToken)
-        ok = ok && writeMeta("token", *syncToken);
-    if (ctag)
-        ok = ok && writeMeta("ctag", *ctag);
-    if (!ok) {
-        const QString why = m_error;
-        exec("ROLLBACK");
-        m_error = why;
-        return false;
-    }
-    return exec("COMMIT");
+    return inTransaction([&] {
+        bool ok = true;
+        for (const SyncedEvent &event : put)
+            ok = ok && writeEvent(event);
+        for (const QString &href : dropped)
+            ok = ok && deleteEvent(href);
+        if (syncToken)
+            ok = ok && writeMeta("token", *syncToken);
+        if (ctag)
+            ok = ok && writeMeta("ctag", *ctag);
+        return ok;
+    });
 }
 
 bool SyncStateStore::putEvent(const SyncedEvent &event)
@@ -237,9 +224,18 @@ bool SyncStateStore::dropEvent(const QString &href)
 
 bool SyncStateStore::setMarks(const QString &calendarUrl, const QString &syncToken, const QString &ctag)
 {
+    return inTransaction([&] {
+        return writeMeta("calendar", calendarUrl) && writeMeta("token", syncToken) && writeMeta("ctag", ctag);
+    });
+}
+
+// All of it or nothing: a failed step rolls back, keeping the step's error
+// rather than the rollback's.
+bool SyncStateStore::inTransaction(const std::function<bool()> &steps)
+{
     if (!m_db || !exec("BEGIN IMMEDIATE"))
         return false;
-    if (!writeMeta("calendar", calendarUrl) || !writeMeta("token", syncToken) || !writeMeta("ctag", ctag)) {
+    if (!steps()) {
         const QString why = m_error;
         exec("ROLLBACK");
         m_error = why;

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 struct sqlite3;
 
 // What the engine knows of one event on the server.
@@ -58,6 +60,7 @@ public:
 
 private:
     bool exec(const char *sql);
+    bool inTransaction(const std::function<bool()> &steps);
     bool writeEvent(const SyncedEvent &event);
     bool deleteEvent(const QString &href);
     bool writeMeta(const char *key, const QString &value);
