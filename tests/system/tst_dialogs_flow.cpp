@@ -3,6 +3,7 @@
 // would: the month jumped to is the one the calendar then titles, and the
 // options applied show on the calendar and reach Kumomado.conf at the end.
 #include "ScreenGrab.h"
+#include "support/MenuChoice.h"
 #include "support/ScreenWait.h"
 #include "support/SystemFixture.h"
 #include "support/TodaySpan.h"
@@ -18,18 +19,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QColor DesktopTeal(0, 128, 128);
-
-// Opens the popup menu on the calendar's background, below the title and
-// left of the header, and once it shows chooses an item by its access key.
-bool chooseFromPopup(const XSession &session, qint64 pid, const QRect &calendar, const QString &key)
-{
-    const qsizetype before = session.visibleWindowsOfPid(pid).size();
-    session.clickAt(calendar.topLeft() + QPoint(2, 22), 3);
-    if (!XSession::waitFor([&] { return session.visibleWindowsOfPid(pid).size() > before; }, 30000))
-        return false;
-    session.xdotool({u"key"_s, key});
-    return true;
-}
 
 // Pixels of the image within a few steps of a colour.
 int pixelsNear(const QImage &image, const QRect &area, const QColor &colour)
@@ -69,7 +58,7 @@ void TestDialogsFlow::jumpShowsTheChosenMonth()
         const qint64 pid = fixture.program().pid();
         const QRect calendar = fixture.calendarPlace();
 
-        QVERIFY2(chooseFromPopup(session, pid, calendar, u"j"_s), "no popup menu on the calendar");
+        QVERIFY2(MenuChoice::fromCalendar(session, pid, calendar, u"j"_s), "no popup menu on the calendar");
         const QString jump = session.waitForWindowNamed(pid, u"ジャンプ指定"_s);
         QVERIFY2(!jump.isEmpty(), "ジャンプ指定(&J) opened no jump dialog");
         // The year box has the focus with its text selected: typing replaces it.
@@ -126,7 +115,7 @@ void TestDialogsFlow::optionsShowOnTheCalendarAndAreSaved()
     SCREEN_TRY_VERIFY(pixelsNear(before = grabScreen(session, calendar), saturdays, QColor(0, 255, 0)) > 10,
                       10000);
 
-    QVERIFY2(chooseFromPopup(session, pid, calendar, u"o"_s), "no popup menu on the calendar");
+    QVERIFY2(MenuChoice::fromCalendar(session, pid, calendar, u"o"_s), "no popup menu on the calendar");
     const QString options = session.waitForWindowNamed(pid, u"オプション設定"_s);
     QVERIFY2(!options.isEmpty(), "オプション設定(&O) opened no options dialog");
     session.xdotool({u"windowactivate"_s, u"--sync"_s, options});
@@ -167,7 +156,7 @@ void TestDialogsFlow::optionsShowOnTheCalendarAndAreSaved()
     QCOMPARE(after.pixelColor(1, 60), frame);
 
     session.xdotool({u"windowactivate"_s, u"--sync"_s, fixture.calendar()});
-    QVERIFY2(chooseFromPopup(session, pid, calendar, u"x"_s), "no popup menu on the calendar");
+    QVERIFY2(MenuChoice::fromCalendar(session, pid, calendar, u"x"_s), "no popup menu on the calendar");
     QVERIFY2(fixture.program().waitForExit(30000), "the menu's exit did not end the program");
     const QMap<QString, QString> saved = fixture.world().readSettings();
     QCOMPARE(saved.value(u"SaturdayColor"_s), u"16750080"_s);
@@ -188,7 +177,7 @@ void TestDialogsFlow::transparencyFromTheOptions()
     QImage shot;
     SCREEN_TRY_VERIFY(pixelsNear(shot = grabScreen(session, calendar), whole, DesktopTeal) > 5000, 30000);
 
-    QVERIFY2(chooseFromPopup(session, pid, calendar, u"o"_s), "no popup menu on the calendar");
+    QVERIFY2(MenuChoice::fromCalendar(session, pid, calendar, u"o"_s), "no popup menu on the calendar");
     const QString options = session.waitForWindowNamed(pid, u"オプション設定"_s);
     QVERIFY2(!options.isEmpty(), "オプション設定(&O) opened no options dialog");
     session.xdotool({u"windowactivate"_s, u"--sync"_s, options});
@@ -224,7 +213,8 @@ void TestDialogsFlow::aboutBoxOpensAndCloses()
     const XSession &session = fixture.session();
     const qint64 pid = fixture.program().pid();
 
-    QVERIFY2(chooseFromPopup(session, pid, fixture.calendarPlace(), u"a"_s), "no popup menu on the calendar");
+    QVERIFY2(MenuChoice::fromCalendar(session, pid, fixture.calendarPlace(), u"a"_s),
+             "no popup menu on the calendar");
     const QString about = session.waitForWindowNamed(pid, u"Kumomadoのバージョン情報"_s);
     QVERIFY2(!about.isEmpty(), "バージョン情報(&A) opened no about box");
     session.xdotool({u"windowactivate"_s, u"--sync"_s, about});
@@ -254,7 +244,8 @@ void TestDialogsFlow::endWhileADialogIsOpen()
     QVERIFY2(fixture.startCalendarAt(PlacedCalendar), qPrintable(fixture.error()));
     const XSession &session = fixture.session();
     const qint64 pid = fixture.program().pid();
-    QVERIFY2(chooseFromPopup(session, pid, fixture.calendarPlace(), key), "no popup menu on the calendar");
+    QVERIFY2(MenuChoice::fromCalendar(session, pid, fixture.calendarPlace(), key),
+             "no popup menu on the calendar");
     QVERIFY2(!session.waitForWindowNamed(pid, title).isEmpty(), qPrintable(u"no window "_s + title));
     // Ended from outside with the dialog still open: saved and gone.
     QVERIFY(fixture.program().endWith(SIGTERM));

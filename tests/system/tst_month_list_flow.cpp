@@ -5,6 +5,7 @@
 // scrolls them as over the scroll bar; the tray menu's list command brings a
 // minimised list back in front.
 #include "ScreenGrab.h"
+#include "support/MenuChoice.h"
 #include "support/ScreenWait.h"
 #include "support/SystemFixture.h"
 #include "support/TodaySpan.h"
@@ -48,29 +49,6 @@ Band highlightedBand(const QImage &image, int x)
         }
     }
     return band;
-}
-
-// Opens the popup menu from the tray icon and, once it shows and stays,
-// chooses an item by its access key. Qt closes every popup when the program
-// loses the focus, and a window just minimised hands the focus away a moment
-// after it is gone: a menu opened in that moment closes at once. As a user
-// would, the icon is then clicked again.
-bool chooseFromTray(const XSession &session, qint64 pid, const QString &icon, const QString &key)
-{
-    const qsizetype before = session.visibleWindowsOfPid(pid).size();
-    const auto menuShows = [&] { return session.visibleWindowsOfPid(pid).size() > before; };
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        session.xdotool({u"mousemove"_s, u"--window"_s, icon, u"8"_s, u"8"_s});
-        session.xdotool({u"click"_s, u"3"_s});
-        if (!XSession::waitFor(menuShows, 5000))
-            continue;
-        QTest::qWait(300);
-        if (menuShows()) {
-            session.xdotool({u"key"_s, key});
-            return true;
-        }
-    }
-    return false;
 }
 
 // Waits for the list window captioned with the month of a day the program
@@ -234,7 +212,7 @@ void TestMonthListFlow::listCommandRestoresAMinimisedList()
 
     // "####年##月の一覧(&M)" opens the list for the calendar's month.
     const TodaySpan today;
-    QVERIFY2(chooseFromTray(session, pid, icon, u"m"_s), "the tray icon opened no menu");
+    QVERIFY2(MenuChoice::fromTray(session, pid, icon, u"m"_s), "the tray icon opened no menu");
     QDate listed;
     const QString list = waitForTodaysList(session, pid, today, listed);
     QVERIFY2(!list.isEmpty(), "the list did not open");
@@ -244,7 +222,7 @@ void TestMonthListFlow::listCommandRestoresAMinimisedList()
              "the list did not minimise");
 
     // Chosen again while minimised: shown, no longer hidden, in front.
-    QVERIFY2(chooseFromTray(session, pid, icon, u"m"_s), "the tray icon opened no menu");
+    QVERIFY2(MenuChoice::fromTray(session, pid, icon, u"m"_s), "the tray icon opened no menu");
     QVERIFY2(XSession::waitFor([&] { return session.visibleWindowsOfPid(pid).contains(list); }, 10000),
              "the list command left the list minimised");
     QVERIFY2(

@@ -7,6 +7,7 @@
 #include "ScreenGrab.h"
 #include "caldav/DavServer.h"
 #include "caldav/SyncTestKit.h"
+#include "support/MenuChoice.h"
 #include "support/PrivateKeyring.h"
 #include "support/SystemFixture.h"
 
@@ -29,18 +30,6 @@ namespace {
 int redPixels(const QImage &image, const QRect &area)
 {
     return countPixels(image, area, qRgb(255, 0, 0));
-}
-
-// Opens the popup menu on the calendar's background and chooses an item by
-// its access key.
-bool chooseFromPopup(const XSession &session, qint64 pid, const QRect &calendar, const QString &key)
-{
-    const qsizetype before = session.visibleWindowsOfPid(pid).size();
-    session.clickAt(calendar.topLeft() + QPoint(2, 22), 3);
-    if (!XSession::waitFor([&] { return session.visibleWindowsOfPid(pid).size() > before; }, 30000))
-        return false;
-    session.xdotool({u"key"_s, key});
-    return true;
 }
 
 QByteArray otherDevice(const QUrl &calendar, const DavServer &server, const QStringList &arguments,
@@ -139,14 +128,14 @@ void TestSyncInProgram::entriesGoUpAndEventsComeIn()
                            theirs.toString(u"yyyyMMdd"_s).toLatin1() +
                            "\r\nSUMMARY:from-phone\r\nCOLOR:red\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     QVERIFY(otherDevice(calendar, server, {u"add"_s}, ics) != "FAILED");
-    QVERIFY2(chooseFromPopup(session, pid, place, u"s"_s), "the popup menu did not open");
+    QVERIFY2(MenuChoice::fromCalendar(session, pid, place, u"s"_s), "the popup menu did not open");
     QVERIFY2(XSession::waitFor([&] { return redPixels(grabScreen(session, place), theirArea) > 3; }, 60000),
              qPrintable(u"the other device's event did not show on the calendar; Cal.ini holds "_s +
                         QString::fromUtf8(fixture.world().readScheduleFile()) + u"; the program said "_s +
                         fixture.program().standardError()));
 
     // The menu's exit saves both in Cal.ini.
-    QVERIFY2(chooseFromPopup(session, pid, place, u"x"_s), "the popup menu did not open");
+    QVERIFY2(MenuChoice::fromCalendar(session, pid, place, u"x"_s), "the popup menu did not open");
     QVERIFY(fixture.program().waitForExit(30000));
     const QString written = QString::fromUtf8(fixture.world().readScheduleFile());
     QVERIFY2(written.contains(u"\"kaigi\""_s) && written.contains(u"\"from-phone\",12,"_s),
